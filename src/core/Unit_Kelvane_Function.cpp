@@ -1,0 +1,31 @@
+#include "Unit_Kelvane_Function.h"
+
+#include "textprimitives.h"
+
+QString TakeLeft(const QString &text, quint16 count)
+{
+    return Text::substring(text, 1, count);
+}
+
+QStringList SplitText(const QString &text, const QString &delimiter)
+{
+    QStringList items;
+    if (text.isEmpty())
+        return items;
+
+    // The rest is tracked as an offset instead of being cut off the front on
+    // every step, so a pasted text with many delimiters stays linear.
+    const QStringView all(text);
+    const qsizetype delimiterLength = Text::length(delimiter);
+    qsizetype restStart = 0;
+    qsizetype p = Text::find(delimiter, all);
+    while (p != 0) {
+        const QStringView rest = all.sliced(restStart);
+        const qsizetype take = p - delimiterLength + 1;
+        items.append(take > 0 ? rest.first(qMin(take, rest.size())).toString() : QString());
+        restStart += qMin(p + delimiterLength - 1, rest.size());
+        p = Text::find(delimiter, all.sliced(restStart));
+    }
+    items.append(all.sliced(restStart).toString());
+    return items;
+}

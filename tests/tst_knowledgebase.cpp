@@ -1,0 +1,247 @@
+// Facts about the shipped data that the lookup and the window depend on:
+// line forms, keys, pair-list labels, and the few lines quoted verbatim.
+
+#include "knowledgebase.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Clash = u"相克"_s;
+
+struct ParsedLine
+{
+    QString key;
+    QString ending; // everything after the key and its separator
+};
+
+// First form: key, one space, reason. Second form: key, "相克", ending.
+ParsedLine parse(int index, const QString &line)
+{
+    if (index < 197) {
+        const qsizetype space = line.indexOf(u' ');
+        return {line.left(space), line.mid(space + 1)};
+    }
+    const qsizetype clash = line.indexOf(Clash);
+    return {line.left(clash), line.mid(clash + Clash.size())};
+}
+
+} // namespace
+
+class TestKnowledgeBase final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void quotedLines_data();
+    void quotedLines();
+    void firstForm();
+    void emptyLine();
+    void secondForm();
+    void keys();
+    void pairLabels_data();
+    void pairLabels();
+    void characters();
+    void heads();
+    void reasonsAreNotReused();
+
+private:
+    QStringList m_lines;
+    QStringList m_labels;
+};
+
+void TestKnowledgeBase::initTestCase()
+{
+    m_lines = KnowledgeBase::builtIn().lines();
+    m_labels = KnowledgeBase::builtInPairLabels();
+    QCOMPARE(m_lines.size(), 409);
+    QCOMPARE(m_labels.size(), 197);
+}
+
+void TestKnowledgeBase::quotedLines_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("0, first line") << 0 << u"菠菜+乳酪 菠菜含丰富的钙质，乳酪所含的化学成份会影响钙的消化吸收。"_s;
+    QTest::newRow("2") << 2 << u"海带+猪血 同食会便秘。"_s;
+    QTest::newRow("30, key without +") << 30 << u"鳖肉鸭肉 同食会便秘。"_s;
+    QTest::newRow("54, key with 和") << 54 << u"田螺和蛤 同食会引起中毒 用胡荽治疗。"_s;
+    QTest::newRow("132, persimmon and crab") << 132 << u"柿子+螃蟹 同食会生病、中毒。"_s;
+    QTest::newRow("185") << 185 << u"醋+茯苓 同食会中毒 可以用地浆水解毒。"_s;
+    QTest::newRow("197, empty") << 197 << QString();
+    QTest::newRow("198, trailing space") << 198 << u"猪肉+豆类相克：形成腹胀气壅气滞。 "_s;
+    QTest::newRow("207, no trailing space") << 207 << u"猪肝+菜花相克：降低人体对两物中营养元素的吸收。"_s;
+    QTest::newRow("229, 。 ending") << 229 << u"鸡肉+大蒜相克。 "_s;
+    QTest::newRow("234") << 234 << u"鸡蛋+豆浆相克：降低人体对蛋白质的吸收率。 "_s;
+    QTest::newRow("288, ends at 相克") << 288 << u"鳖肉+鸡蛋相克"_s;
+    QTest::newRow("295") << 295 << u"田螺+蛤相克：同食会中毒。 "_s;
+    QTest::newRow("408, last line") << 408 << u"蜂蜜+毛蟹相克：同食会引起中毒。"_s;
+}
+
+void TestKnowledgeBase::quotedLines()
+{
+    QFETCH(int, index);
+    QFETCH(QString, line);
+    QCOMPARE(m_lines.at(index), line);
+}
+
+void TestKnowledgeBase::firstForm()
+{
+    int withInnerSpace = 0;
+    for (int i = 0; i < 197; ++i) {
+        const ParsedLine parsed = parse(i, m_lines.at(i));
+        QVERIFY2(!parsed.key.isEmpty() && !parsed.ending.isEmpty(), qPrintable(m_lines.at(i)));
+        QVERIFY2(!parsed.ending.endsWith(u' '), qPrintable(m_lines.at(i)));
+        if (parsed.ending.contains(u' '))
+            ++withInnerSpace;
+    }
+    QCOMPARE(withInnerSpace, 65);
+}
+
+void TestKnowledgeBase::emptyLine()
+{
+    QVERIFY(m_lines.at(197).isEmpty());
+    QCOMPARE(m_lines.count(QString()), 1);
+}
+
+void TestKnowledgeBase::secondForm()
+{
+    int colonLines = 0;
+    int trailingSpace = 0;
+    QList<int> periodLines;
+    QList<int> bareLines;
+    for (int i = 198; i < 409; ++i) {
+        const QString &line = m_lines.at(i);
+        const ParsedLine parsed = parse(i, line);
+        QVERIFY2(!parsed.key.isEmpty(), qPrintable(line));
+        if (parsed.ending.startsWith(u'：')) {
+            ++colonLines;
+            QVERIFY2(parsed.ending.size() > 2, qPrintable(line));
+            QVERIFY2(!line.endsWith(u"  "), qPrintable(line));
+            if (line.endsWith(u' '))
+                ++trailingSpace;
+        } else if (parsed.ending == u"。 ") {
+            periodLines.append(i);
+        } else {
+            QVERIFY2(parsed.ending.isEmpty(), qPrintable(line));
+            bareLines.append(i);
+        }
+    }
+    QCOMPARE(colonLines, 208);
+    QCOMPARE(trailingSpace, 184);
+    QCOMPARE(periodLines, (QList<int>{229, 255}));
+    QCOMPARE(bareLines, QList<int>{288});
+}
+
+void TestKnowledgeBase::keys()
+{
+    QHash<int, int> byJoinerCount;
+    QHash<QString, int> occurrences;
+    int shortest = INT_MAX;
+    int longest = 0;
+    for (int i = 0; i < 409; ++i) {
+        if (i == 197)
+            continue;
+        const QString key = parse(i, m_lines.at(i)).key;
+        ++byJoinerCount[int(key.count(u'+'))];
+        ++occurrences[key];
+        shortest = qMin(shortest, int(key.size()));
+        longest = qMax(longest, int(key.size()));
+    }
+    QCOMPARE(byJoinerCount.value(0), 2);
+    QCOMPARE(byJoinerCount.value(1), 396);
+    QCOMPARE(byJoinerCount.value(2), 8);
+    QCOMPARE(byJoinerCount.value(4), 2);
+    QCOMPARE(shortest, 3);
+    QCOMPARE(longest, 15);
+
+    QCOMPARE(parse(375, m_lines.at(375)).key, u"咖啡+海藻和茶和黑木耳和红酒"_s);
+    QCOMPARE(parse(99, m_lines.at(99)).key, u"咖啡+海藻+茶+黑木耳+红酒"_s);
+    QCOMPARE(occurrences.value(u"鲫鱼+蜂蜜"_s), 3);
+    QCOMPARE(std::count(occurrences.cbegin(), occurrences.cend(), 2), 98);
+}
+
+void TestKnowledgeBase::pairLabels_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("key");
+
+    const QList<std::tuple<int, QString, QString>> differing = {
+        {6, u"甲鱼+黄鳝+蟹"_s, u"甲鱼+黄鳝+螃蟹"_s}, {31, u"海蟹+大枣"_s, u"海螃蟹+大枣"_s},
+        {61, u"蜜+豆腐花"_s, u"蜂蜜+豆腐花"_s},      {78, u"蜜+葱"_s, u"蜂蜜+葱"_s},
+        {84, u"梨+蟹"_s, u"梨+螃蟹"_s},              {88, u"蟹+冷饮"_s, u"螃蟹+冷饮"_s},
+        {104, u"蜜+毛蟹"_s, u"蜂蜜+毛蟹"_s},         {110, u"热水+蜜糖"_s, u"热水+蜂蜜糖"_s},
+        {137, u"毛蟹+生花生米"_s, u"蟹+生花生米"_s}, {159, u"鲫鱼+蜜"_s, u"鲫鱼+蜂蜜"_s},
+        {171, u"蟹+南瓜"_s, u"螃蟹+南瓜"_s},         {181, u"蟹+地瓜"_s, u"螃蟹+地瓜"_s},
+        {184, u"蟹+芹菜"_s, u"螃蟹+芹菜"_s},
+    };
+    QSet<int> differingRows;
+    for (const auto &[row, label, key] : differing) {
+        differingRows.insert(row);
+        QTest::addRow("row %d differs", row) << row << label << key;
+    }
+    // Every other row is labelled with its line's key.
+    for (int row = 0; row < 197; ++row) {
+        if (!differingRows.contains(row))
+            QTest::addRow("row %d", row) << row << m_labels.at(row) << m_labels.at(row);
+    }
+}
+
+void TestKnowledgeBase::pairLabels()
+{
+    QFETCH(int, row);
+    QFETCH(QString, label);
+    QFETCH(QString, key);
+    QCOMPARE(m_labels.at(row), label);
+    QCOMPARE(parse(row, m_lines.at(row)).key, key);
+}
+
+void TestKnowledgeBase::characters()
+{
+    int shortest = INT_MAX;
+    int longest = 0;
+    for (const QString &line : std::as_const(m_lines)) {
+        for (const QChar c : line)
+            QVERIFY2(!c.isSurrogate(), qPrintable(line));
+        QVERIFY2(!line.contains(u'【'), qPrintable(line));
+        QVERIFY2(!line.contains(u'\r'), qPrintable(line));
+        if (!line.isEmpty())
+            shortest = qMin(shortest, int(line.size()));
+        longest = qMax(longest, int(line.size()));
+    }
+    QCOMPARE(shortest, 7);
+    QCOMPARE(longest, 91);
+}
+
+void TestKnowledgeBase::heads()
+{
+    const KnowledgeBase base({u"维生素c与虾 and more"_s, QString(), u"短"_s});
+    QCOMPARE(base.heads(), (QStringList{u"维生素C与虾 A"_s, QString(), u"短"_s}));
+}
+
+void TestKnowledgeBase::reasonsAreNotReused()
+{
+    // A reason may be worded twice for the same pair, never copied to another.
+    QHash<QString, QString> keyOfReason;
+    for (int i = 0; i < 409; ++i) {
+        const ParsedLine parsed = parse(i, m_lines.at(i));
+        QString reason = parsed.ending.trimmed();
+        if (reason.startsWith(u'：'))
+            reason.remove(0, 1);
+        if (reason.size() < 2 || i == 2 || i == 30) // 2 and 30 share "同食会便秘。" by design
+            continue;
+        const QString previous = keyOfReason.value(reason, parsed.key);
+        QVERIFY2(previous == parsed.key, qPrintable(u"%1 and %2: %3"_s.arg(previous, parsed.key, reason)));
+        keyOfReason.insert(reason, parsed.key);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKnowledgeBase)
+#include "tst_knowledgebase.moc"
