@@ -1,0 +1,13 @@
+// The program body: create the application object and the main window, then
+// run the message loop until the window closes.
+
+#include "application.h"
+#include "Unit1.h"
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.Initialize();
+    app.CreateForm(Form1);
+    return app.Run();
+}

@@ -1,0 +1,373 @@
+#include "Unit1.h"
+
+#include "application.h"
+#include "defaultbuttonrule.h"
+#include "knowledgebase.h"
+#include "pairsearch.h"
+#include "panelstatusbar.h"
+#include "publisher.h"
+#include "urlopener.h"
+#include "version.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QString AppId;
+QString AppTitle;
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 599;
+constexpr int ClientHeight = 508;
+constexpr int PairRowHeight = 19;
+
+QFont windowFont(int pixelSize)
+{
+    QFont font;
+    // The look is designed around 微软雅黑; elsewhere the common CJK sans faces.
+    font.setFamilies({u"微软雅黑"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
+                      u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+class FixedRowHeightDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), PairRowHeight};
+    }
+};
+
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , m_urlOpener(std::make_unique<DesktopUrlOpener>())
+{
+    // The handlers reach the window through Form1, also while it is built.
+    Form1 = this;
+
+    setupWindow();
+    setupStatusBar();
+    setupBottomRow();
+    setupPages();
+    setupFocus();
+    setupAccessibleNames();
+    connectHandlers();
+
+    runHandler([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::setUrlOpener(std::unique_ptr<UrlOpener> opener)
+{
+    m_urlOpener = std::move(opener);
+}
+
+void TForm1::setupWindow()
+{
+    setObjectName(u"Form1"_s);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(windowFont(13));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+
+    m_buttonRule = new DefaultButtonRule(this);
+}
+
+void TForm1::setupStatusBar()
+{
+    StatusBar1 = new PanelStatusBar({200, 200}, this);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    // Status bars keep the desktop's own status-bar font.
+    StatusBar1->setFont(QApplication::font("QStatusBar"));
+    StatusBar1->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
+}
+
+void TForm1::setupBottomRow()
+{
+    Button1 = makeButton(u"Button1"_s, u"退出"_s, this, {516, 458, 75, 25});
+
+    Edit_SoftVer = new QLineEdit(Tirmuna::versionText(), this);
+    Edit_SoftVer->setObjectName(u"Edit_SoftVer"_s);
+    Edit_SoftVer->setGeometry(8, 462, 121, 27);
+    Edit_SoftVer->setVisible(false);
+
+    Button2 = makeButton(u"Button2"_s, u"软件更新"_s, this, {426, 458, 75, 25});
+    Button4 = makeButton(u"Button4"_s, u"更多查询"_s, this, {336, 458, 75, 25});
+}
+
+void TForm1::setupPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->setGeometry(0, 0, ClientWidth, 452);
+    PageControl1->tabBar()->setObjectName(u"PageControl1Tabs"_s);
+    PageControl1->setDocumentMode(true);
+    // Tabs drawn as buttons: separate raised boxes, the current one pressed in.
+    PageControl1->tabBar()->setDrawBase(false);
+    PageControl1->tabBar()->setStyleSheet(
+        u"QTabBar::tab { border: 1px solid palette(mid); border-radius: 3px; background: palette(button);"
+        " padding: 3px 14px; margin: 4px 1px 3px 3px; }"
+        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(shadow); }"_s);
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(u"TabSheet1"_s);
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(u"TabSheet2"_s);
+    PageControl1->addTab(TabSheet1, QString());
+    PageControl1->addTab(TabSheet2, u"关于"_s);
+
+    setupLookupPage();
+    setupAboutPage();
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::setupLookupPage()
+{
+    auto *pageLayout = new QVBoxLayout(TabSheet1);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+
+    GroupBox2 = new QGroupBox(TabSheet1);
+    GroupBox2->setObjectName(u"GroupBox2"_s);
+    GroupBox2->setFixedHeight(51);
+    pageLayout->addWidget(GroupBox2);
+
+    Label2 = new QLabel(u"如：“猪肉”或“柿子和螃蟹”"_s, GroupBox2);
+    Label2->setObjectName(u"Label2"_s);
+    Label2->setGeometry(118, 21, 182, 19);
+
+    ComboBox1 = new QComboBox(GroupBox2);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    // Enter must never turn the typed query into a list item.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(303, 17, 199, 27);
+
+    Button_Search = makeButton(u"Button_Search"_s, u"查询"_s, GroupBox2, {508, 17, 75, 25});
+
+    GroupBox1 = new QGroupBox(TabSheet1);
+    GroupBox1->setObjectName(u"GroupBox1"_s);
+    pageLayout->addWidget(GroupBox1, 1);
+
+    auto *boxLayout = new QHBoxLayout(GroupBox1);
+    boxLayout->setContentsMargins(2, 21, 2, 2);
+    boxLayout->setSpacing(0);
+
+    ListBox1 = new QListWidget(GroupBox1);
+    ListBox1->setObjectName(u"ListBox1"_s);
+    ListBox1->setFixedWidth(159);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new FixedRowHeightDelegate(ListBox1));
+    ListBox1->addItems(KnowledgeBase::builtInPairLabels());
+    boxLayout->addWidget(ListBox1);
+
+    // The knowledge base as stored, one line per line; never shown. No
+    // wrapping, so a line read back is always a whole stored line.
+    Memo_DB = new QPlainTextEdit(GroupBox1);
+    Memo_DB->setObjectName(u"Memo_DB"_s);
+    Memo_DB->setGeometry(272, 40, 185, 305);
+    Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo_DB->setPlainText(KnowledgeBase::builtIn().lines().join(u'\n'));
+    Memo_DB->setVisible(false);
+
+    Memo_Info = new QPlainTextEdit(GroupBox1);
+    Memo_Info->setObjectName(u"Memo_Info"_s);
+    Memo_Info->setFont(windowFont(15));
+    Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    boxLayout->addWidget(Memo_Info, 1);
+}
+
+void TForm1::setupAboutPage()
+{
+    Label1 = new QLabel(Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s, TabSheet2);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(152, 152, 329, 33);
+}
+
+void TForm1::setupFocus()
+{
+    const QList<QWidget *> order = {Button1,   Edit_SoftVer, Button2,   PageControl1,  ListBox1,
+                                    Memo_DB,   Memo_Info,    ComboBox1, Button_Search, Button4};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::setupAccessibleNames()
+{
+    const QList<std::pair<QWidget *, QString>> names = {
+        {this, u"Tirmuna 食物相克查询"_s},
+        {StatusBar1, u"状态栏"_s},
+        {StatusBar1->panel(0), u"状态"_s},
+        {StatusBar1->panel(1), u"数据库版本"_s},
+        {Button1, u"退出"_s},
+        {Edit_SoftVer, u"软件版本"_s},
+        {Button2, u"软件更新"_s},
+        {PageControl1, u"页面"_s},
+        {PageControl1->tabBar(), u"页面标签"_s},
+        {TabSheet1, u"查询页"_s},
+        {TabSheet2, u"关于页"_s},
+        {Label1, u"关于"_s},
+        {GroupBox1, u"食物搭配与查询结果"_s},
+        {ListBox1, u"食物搭配列表"_s},
+        {Memo_DB, u"知识库"_s},
+        {Memo_Info, u"查询结果"_s},
+        {GroupBox2, u"查询"_s},
+        {ComboBox1, u"要查询的食物"_s},
+        {Button_Search, u"查询"_s},
+        {Label2, u"查询示例"_s},
+        {Button4, u"更多查询"_s},
+    };
+    for (const auto &[widget, name] : names)
+        widget->setAccessibleName(name);
+    ComboBox1->setAccessibleDescription(Label2->text());
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(Button2); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(Button4); }); });
+    connect(Button_Search, &QPushButton::clicked, this,
+            [this] { runHandler([this] { Button_SearchClick(Button_Search); }); });
+    // A click on the row already selected shows its line again, like any selection.
+    const auto listClick = [this] { runHandler([this] { ListBox1Click(ListBox1); }); };
+    connect(ListBox1, &QListWidget::currentRowChanged, this, listClick);
+    connect(ListBox1, &QListWidget::clicked, this, listClick);
+    ComboBox1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ComboBox1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // Tab moves the focus; it never reaches the query box as a character.
+            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+                fireKeyPress(key->text());
+        } else if (event->type() == QEvent::InputMethod) {
+            fireKeyPress(static_cast<QInputMethodEvent *>(event)->commitString());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::fireKeyPress(const QString &characters)
+{
+    for (QChar key : characters)
+        runHandler([this, &key] { ComboBox1KeyPress(ComboBox1, key); });
+}
+
+void TForm1::FormCreate(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    AppId = u"Nalvoro"_s;
+    AppTitle = u"Tirmuna"_s;
+    Form1->setWindowTitle(AppTitle + Edit_SoftVer->text());
+    PageControl1->setTabText(0, AppTitle);
+    StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Edit_SoftVer->text() + u'.'
+                                    + QString::number(Memo_DB->document()->blockCount()));
+}
+
+void TForm1::Button1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    close();
+}
+
+void TForm1::Button2Click(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    openWebLink(u"/?qq="_s);
+}
+
+void TForm1::Button4Click(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    openWebLink(u"/data/List.asp?cls=9&qq="_s);
+}
+
+void TForm1::openWebLink(const QString &pathAndQuery)
+{
+    // The version is read at each click, never cached.
+    const QString version = Edit_SoftVer->text();
+    m_urlOpener->openUrl(u"http://"_s + Publisher::host() + pathAndQuery + AppId + version);
+}
+
+void TForm1::ListBox1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    const int i = ListBox1->currentRow();
+    if (i < 0)
+        return;
+    Memo_Info->setPlainText(Memo_DB->document()->findBlockByNumber(i).text());
+}
+
+void TForm1::Button_SearchClick(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    const SearchResult result = pairSearch(KnowledgeBase::builtIn(), ComboBox1->currentText());
+    if (result.captionChanges)
+        Form1->setWindowTitle(result.caption);
+
+    QString text = result.paneText;
+    text.replace(u"\r\n"_s, u"\n"_s);
+    Memo_Info->setPlainText(text);
+    Memo_Info->moveCursor(QTextCursor::Start);
+    Memo_Info->verticalScrollBar()->setValue(0);
+}
+
+void TForm1::ComboBox1KeyPress(QObject *Sender, QChar &Key)
+{
+    Q_UNUSED(Sender);
+    Q_UNUSED(Key);
+    m_buttonRule->setDefaultButton(Button_Search);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// The main window. Its constructor builds every control from the fixed window
+// definition (layout, captions, the pair list and the hidden knowledge-base
+// control), then runs FormCreate, which fills in the caption, the first tab
+// and the status line. Everything after that happens in the handlers below.
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class DefaultButtonRule;
+class PanelStatusBar;
+class UrlOpener;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// Set by FormCreate: the identifier the web links send, and the title.
+extern QString AppId;
+extern QString AppTitle;
+
+class TForm1 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Takes over the opener the web links hand their URL to.
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener);
+
+    PanelStatusBar *StatusBar1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLineEdit *Edit_SoftVer = nullptr;
+    QPushButton *Button2 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QPlainTextEdit *Memo_DB = nullptr;
+    QPlainTextEdit *Memo_Info = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button_Search = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *Button4 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(QObject *Sender);
+    void Button1Click(QObject *Sender);
+    void Button2Click(QObject *Sender);
+    void ListBox1Click(QObject *Sender);
+    void Button_SearchClick(QObject *Sender);
+    void ComboBox1KeyPress(QObject *Sender, QChar &Key);
+    void Button4Click(QObject *Sender);
+
+    void setupWindow();
+    void setupBottomRow();
+    void setupPages();
+    void setupLookupPage();
+    void setupAboutPage();
+    void setupStatusBar();
+    void setupFocus();
+    void setupAccessibleNames();
+    void connectHandlers();
+    void fireKeyPress(const QString &characters);
+    void openWebLink(const QString &prefix);
+
+    DefaultButtonRule *m_buttonRule = nullptr;
+    std::unique_ptr<UrlOpener> m_urlOpener;
+};
+
+// The one main window, reachable by the handlers from the moment it is built.
+extern TForm1 *Form1;

@@ -1,0 +1,94 @@
+#include "application.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString messageOf(const std::exception &error)
+{
+    QString message = QString::fromUtf8(error.what());
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception &inner) {
+        const QString innerMessage = messageOf(inner);
+        if (!innerMessage.isEmpty())
+            message = innerMessage;
+    } catch (...) {
+    }
+    return message;
+}
+
+} // namespace
+
+QString applicationTitle(const QString &executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void showException(const std::exception_ptr &error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return;
+    } catch (const std::exception &e) {
+        message = messageOf(e);
+    } catch (...) {
+        message = QStringLiteral("未知错误");
+    }
+
+    QMessageBox box(QMessageBox::Critical, applicationTitle(QCoreApplication::applicationFilePath()),
+                    errorBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+Application::~Application()
+{
+    // The main window goes with the application object.
+    delete m_mainForm;
+}
+
+void Application::Initialize()
+{
+    // The main window has its own task-bar entry on every Qt platform, and
+    // closing it ends the program.
+    setQuitOnLastWindowClosed(true);
+}
+
+int Application::Run()
+{
+    if (m_mainForm)
+        m_mainForm->show();
+    return exec();
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showException(std::current_exception());
+        return false;
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <utility>
+
+// Thrown to leave a handler quietly: the error display drops it.
+class EAbort final : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// The error box's title: the executable's file name without its folder, cut
+// at the first ".", with every character after the first lower-cased.
+QString applicationTitle(const QString &executablePath);
+
+// The error box's text: the message, with "." appended when it is not empty
+// and does not already end in "." or a character below it.
+QString errorBoxText(const QString &message);
+
+// Shows an exception that escaped a handler in a modal error box and returns,
+// so the program goes on; an EAbort is dropped silently. For a chain of nested
+// exceptions the innermost non-empty message is shown.
+void showException(const std::exception_ptr &error);
+
+// Runs a handler; whatever it throws is shown, never passed on into Qt.
+template <typename Handler>
+void runHandler(Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        showException(std::current_exception());
+    }
+}
+
+// The application object: catches what escapes event handling so that an
+// error never ends the program, and creates and runs the main window.
+class Application final : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    void Initialize();
+
+    template <typename Form>
+    void CreateForm(Form *&reference)
+    {
+        reference = new Form;
+        if (!m_mainForm)
+            m_mainForm = reference;
+    }
+
+    int Run();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QWidget *m_mainForm = nullptr;
+};

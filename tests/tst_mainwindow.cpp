@@ -1,0 +1,549 @@
+// The main window driven as a user would: keys, input-method commits, clicks.
+
+#include "application.h"
+#include "knowledgebase.h"
+#include "panelstatusbar.h"
+#include "publisher.h"
+#include "Unit1.h"
+#include "urlopener.h"
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingOpener final : public UrlOpener
+{
+public:
+    explicit RecordingOpener(QStringList *urls) : m_urls(urls) {}
+    void openUrl(const QString &url) override { m_urls->append(url); }
+
+private:
+    QStringList *m_urls;
+};
+
+void commitText(QWidget *target, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+}
+
+// Closes the next modal box and reports its title and text.
+struct ErrorBoxWatch
+{
+    QString title;
+    QString text;
+    bool seen = false;
+
+    void arm()
+    {
+        QTimer::singleShot(0, qApp, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = true;
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+    }
+};
+
+} // namespace
+
+class TestMainWindow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void enterRules_data();
+    void enterRules();
+    void keyPressMakesSearchDefault_data();
+    void keyPressMakesSearchDefault();
+    void inputMethodCommitThenEnter();
+    void enterNeverAddsItems();
+    void pairList_data();
+    void pairList();
+    void arrowKeysWalkThePairList();
+    void pairListAfterSearch();
+    void searchInWindow_data();
+    void searchInWindow();
+    void resultsDoNotAccumulate();
+    void longResultScrolledToTop();
+    void exitPaths_data();
+    void exitPaths();
+    void webLinks();
+    void errorBoxRules_data();
+    void errorBoxRules();
+    void escapedExceptionsAreShown();
+
+private:
+    template <typename T>
+    T *control(const char *name) const
+    {
+        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+    void searchFor(const QString &query);
+
+    TForm1 *m_form = nullptr;
+    QStringList m_openedUrls;
+};
+
+void TestMainWindow::init()
+{
+    m_openedUrls.clear();
+    m_form = new TForm1;
+    m_form->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
+    m_form->show();
+    QApplication::setActiveWindow(m_form);
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestMainWindow::searchFor(const QString &query)
+{
+    auto *combo = control<QComboBox>("ComboBox1");
+    combo->setFocus();
+    combo->clearEditText();
+    commitText(combo, query);
+    QTest::keyClick(combo, Qt::Key_Return);
+}
+
+void TestMainWindow::startState()
+{
+    QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
+    QCOMPARE(Form1, m_form);
+    QCOMPARE(AppId, u"Nalvoro"_s);
+
+    auto *pages = control<QTabWidget>("PageControl1");
+    QCOMPARE(pages->tabText(0), u"Tirmuna"_s);
+    QCOMPARE(pages->tabText(1), u"关于"_s);
+    QCOMPARE(pages->currentWidget(), control<QWidget>("TabSheet1"));
+
+    auto *status = control<PanelStatusBar>("StatusBar1");
+    QCOMPARE(status->panelCount(), 2);
+    QCOMPARE(status->panelText(0), QString());
+    QCOMPARE(status->panel(0)->geometry().left(), 0);
+    QCOMPARE(status->panel(0)->width(), 200);
+    QCOMPARE(status->panel(1)->geometry().right(), status->width() - 1);
+    QCOMPARE(status->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
+
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("Button1"));
+    QCOMPARE(m_form->size(), QSize(599, 508));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    auto *version = control<QLineEdit>("Edit_SoftVer");
+    QCOMPARE(version->text(), u"1.0.20131128"_s);
+    QVERIFY(!version->isVisible());
+
+    auto *list = control<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 197);
+    QCOMPARE(list->item(6)->text(), u"甲鱼+黄鳝+蟹"_s);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(control<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
+
+    auto *base = control<QPlainTextEdit>("Memo_DB");
+    QVERIFY(!base->isVisible());
+    QCOMPARE(base->toPlainText().split(u'\n'), KnowledgeBase::builtIn().lines());
+
+    QCOMPARE(control<QLabel>("Label1")->text(),
+             Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
+    QVERIFY(control<QLabel>("Label1")->wordWrap());
+    QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
+
+    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"_s))
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+    }
+}
+
+void TestMainWindow::enterRules_data()
+{
+    QTest::addColumn<QString>("typed");       // committed into the query box first
+    QTest::addColumn<QByteArray>("focusOn");  // where Enter is pressed
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("enters");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("outcome");
+
+    const auto none = Qt::KeyboardModifiers();
+    QTest::newRow("first Enter in the query box runs no search") << QString() << QByteArray("ComboBox1") << 0 << 1 << none << u"nothing"_s;
+    QTest::newRow("second Enter in the query box searches") << QString() << QByteArray("ComboBox1") << 0 << 2 << none << u"search"_s;
+    QTest::newRow("Enter after typing searches") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << none << u"search"_s;
+    QTest::newRow("keypad Enter searches") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::KeypadModifier) << u"search"_s;
+    QTest::newRow("Shift+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+    QTest::newRow("Ctrl+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ControlModifier) << u"nothing"_s;
+    QTest::newRow("Alt+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::AltModifier) << u"nothing"_s;
+    QTest::newRow("Enter in the pair list searches") << u"猪肉"_s << QByteArray("ListBox1") << 0 << 1 << none << u"search"_s;
+    QTest::newRow("Enter on another button presses it") << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << none << u"update link"_s;
+    QTest::newRow("Shift+Enter on a button presses nothing") << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+    QTest::newRow("Enter in the result pane starts a line") << u"猪肉"_s << QByteArray("Memo_Info") << 0 << 1 << none << u"new line"_s;
+    QTest::newRow("Enter on the About page runs no search") << u"猪肉"_s << QByteArray("PageControl1") << 1 << 1 << none << u"nothing"_s;
+    QTest::newRow("Enter right after start exits") << QString() << QByteArray("Button1") << 0 << 1 << none << u"exit"_s;
+}
+
+void TestMainWindow::enterRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, focusOn);
+    QFETCH(int, page);
+    QFETCH(int, enters);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, outcome);
+
+    auto *combo = control<QComboBox>("ComboBox1");
+    if (!typed.isEmpty()) {
+        combo->setFocus();
+        commitText(combo, typed);
+    }
+    control<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    auto *target = control<QWidget>(focusOn.constData());
+    target->setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    const QString caption = m_form->windowTitle();
+    for (int i = 0; i < enters; ++i)
+        QTest::keyClick(focused, modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    const bool searched = !pane->toPlainText().isEmpty() && pane->toPlainText() != u"\n"_s;
+    QCOMPARE(searched, outcome == u"search"_s);
+    QCOMPARE(m_openedUrls.size(), outcome == u"update link"_s ? 1 : 0);
+    QCOMPARE(m_form->isVisible(), outcome != u"exit"_s);
+    if (outcome == u"new line"_s)
+        QCOMPARE(pane->toPlainText(), u"\n"_s);
+    if (outcome != u"search"_s)
+        QCOMPARE(m_form->windowTitle(), caption);
+    QCOMPARE(combo->count(), 0);
+}
+
+void TestMainWindow::keyPressMakesSearchDefault_data()
+{
+    QTest::addColumn<int>("key");          // Qt::Key, or 0 for an input-method event
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<bool>("makesDefault");
+
+    QTest::newRow("letter") << int(Qt::Key_A) << QString() << true;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QString() << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << QString() << true;
+    QTest::newRow("arrow key") << int(Qt::Key_Left) << QString() << false;
+    QTest::newRow("bare Shift") << int(Qt::Key_Shift) << QString() << false;
+    QTest::newRow("input-method commit") << 0 << u"柿子"_s << true;
+    QTest::newRow("pre-edit without commit") << 0 << QString() << false;
+}
+
+void TestMainWindow::keyPressMakesSearchDefault()
+{
+    QFETCH(int, key);
+    QFETCH(QString, commit);
+    QFETCH(bool, makesDefault);
+
+    auto *combo = control<QComboBox>("ComboBox1");
+    combo->setFocus();
+    if (key) {
+        QTest::keyClick(combo, Qt::Key(key));
+    } else {
+        QInputMethodEvent event(u"shi"_s, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(combo, &event);
+    }
+    QCOMPARE(control<QPushButton>("Button_Search")->isDefault(), makesDefault);
+    // Once default, focus on another button makes that one the drawn default.
+    control<QPushButton>("Button4")->setFocus();
+    QVERIFY(control<QPushButton>("Button4")->isDefault());
+    QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
+}
+
+void TestMainWindow::inputMethodCommitThenEnter()
+{
+    auto *combo = control<QComboBox>("ComboBox1");
+    combo->setFocus();
+    commitText(combo, u"柿子"_s);
+    commitText(combo, u"和螃蟹"_s);
+    QCOMPARE(combo->currentText(), u"柿子和螃蟹"_s);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(m_form->windowTitle(), u"螃蟹+柿子"_s);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
+    QCOMPARE(combo->currentText(), u"柿子和螃蟹"_s);
+}
+
+void TestMainWindow::enterNeverAddsItems()
+{
+    auto *combo = control<QComboBox>("ComboBox1");
+    combo->setFocus();
+    QTest::keyClicks(combo, u"abc"_s);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(combo->count(), 0);
+    QCOMPARE(combo->currentText(), u"abc"_s);
+}
+
+void TestMainWindow::pairList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("first row") << 0;
+    QTest::newRow("row 6, label differs from its key") << 6;
+    QTest::newRow("row 54, key with 和") << 54;
+    QTest::newRow("last row") << 196;
+}
+
+void TestMainWindow::pairList()
+{
+    QFETCH(int, row);
+    auto *list = control<QListWidget>("ListBox1");
+    list->scrollToItem(list->item(row));
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(row));
+
+    // Clicking the selected row again shows its line again.
+    pane->setPlainText(u"typed by the user"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(row));
+    QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
+}
+
+void TestMainWindow::arrowKeysWalkThePairList()
+{
+    auto *list = control<QListWidget>("ListBox1");
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    list->setFocus();
+    list->setCurrentRow(0);
+    for (int row = 1; row <= 3; ++row) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(row));
+    }
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(196));
+}
+
+void TestMainWindow::pairListAfterSearch()
+{
+    searchFor(u"鸡蛋和豆浆"_s);
+    auto *list = control<QListWidget>("ListBox1");
+    list->setCurrentRow(54);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"田螺和蛤 同食会引起中毒 用胡荽治疗。"_s);
+    QCOMPARE(m_form->windowTitle(), u"豆浆+鸡蛋"_s);
+    QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), u"鸡蛋和豆浆"_s);
+}
+
+void TestMainWindow::searchInWindow_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QList<int>>("lines");
+
+    QTest::newRow("pair") << u"柿子和螃蟹"_s << u"螃蟹+柿子"_s << QList<int>{132};
+    QTest::newRow("pair found both ways") << u"鸡蛋和豆浆"_s << u"豆浆+鸡蛋"_s << QList<int>{234, 7, 377};
+    QTest::newRow("one food keeps the caption") << u"猪肉"_s << u"Tirmuna1.0.20131128"_s
+                                                << QList<int>{41, 45, 79, 102, 122, 169, 177, 198, 199, 200,
+                                                              201, 202, 203, 204, 224, 259};
+    QTest::newRow("nothing found") << u"石头"_s << u"Tirmuna1.0.20131128"_s << QList<int>{};
+}
+
+void TestMainWindow::searchInWindow()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, caption);
+    QFETCH(QList<int>, lines);
+
+    searchFor(query);
+    QString expected;
+    for (int i : lines)
+        expected += u'\n' + KnowledgeBase::builtIn().lines().at(i) + u'\n';
+    if (lines.isEmpty())
+        expected = u"对不起,没有查到您要的信息\n"_s;
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), expected);
+    QCOMPARE(m_form->windowTitle(), caption);
+}
+
+void TestMainWindow::resultsDoNotAccumulate()
+{
+    searchFor(u"柿子和螃蟹"_s);
+    control<QPlainTextEdit>("Memo_Info")->appendPlainText(u"note"_s);
+    searchFor(u"柿子与螃蟹"_s);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
+}
+
+void TestMainWindow::longResultScrolledToTop()
+{
+    searchFor(u"+"_s);
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    QCOMPARE(pane->document()->blockCount(), 2 * 812 + 1);
+    QCOMPARE(m_form->windowTitle(), u"+"_s);
+    QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(pane->verticalScrollBar()->value(), 0);
+}
+
+void TestMainWindow::exitPaths_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit button") << u"click"_s;
+    QTest::newRow("Space on the focused exit button") << u"space"_s;
+    QTest::newRow("close box") << u"close"_s;
+}
+
+void TestMainWindow::exitPaths()
+{
+    QFETCH(QString, how);
+    auto *exit = control<QPushButton>("Button1");
+    if (how == u"click"_s)
+        QTest::mouseClick(exit, Qt::LeftButton);
+    else if (how == u"space"_s)
+        QTest::keyClick(exit, Qt::Key_Space);
+    else
+        m_form->close();
+    QVERIFY(!m_form->isVisible());
+    // The last window closing ends the message loop.
+    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QVERIFY(QApplication::topLevelWidgets().count() >= 1);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::webLinks()
+{
+    const QString update = u"http://"_s + Publisher::host() + u"/?qq=Nalvoro1.0.20131128"_s;
+    const QString more = u"http://"_s + Publisher::host() + u"/data/List.asp?cls=9&qq=Nalvoro1.0.20131128"_s;
+
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(m_openedUrls, (QStringList{update, update, more}));
+
+    // The version is read at the click, not remembered from start-up.
+    control<QLineEdit>("Edit_SoftVer")->setText(u"2.0"_s);
+    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(m_openedUrls.last(), u"http://"_s + Publisher::host() + u"/data/List.asp?cls=9&qq=Nalvoro2.0"_s);
+
+    QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
+    QVERIFY(m_form->isVisible());
+}
+
+void TestMainWindow::errorBoxRules_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("plain name") << u"/usr/bin/tirmuna"_s << u"tirmuna"_s << QString();
+    QTest::newRow("extension cut, rest lower-cased") << u"C:/Apps/TIRMUNA.EXE"_s << u"Tirmuna"_s << QString();
+    QTest::newRow("cut at the first dot") << u"/opt/My.Tool.bin"_s << u"My"_s << QString();
+    QTest::newRow("message gets a dot") << QString() << QString() << u"坏了"_s;
+}
+
+void TestMainWindow::errorBoxRules()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    if (!input.isNull())
+        QCOMPARE(applicationTitle(input), title);
+
+    // "." goes after any message whose last character sorts above ".".
+    QCOMPARE(errorBoxText(QString()), QString());
+    QCOMPARE(errorBoxText(u"Boom"_s), u"Boom."_s);
+    QCOMPARE(errorBoxText(u"Boom."_s), u"Boom."_s);
+    QCOMPARE(errorBoxText(u"Boom!"_s), u"Boom!"_s);
+    QCOMPARE(errorBoxText(u"a-"_s), u"a-"_s);
+    QCOMPARE(errorBoxText(u"a/"_s), u"a/."_s);
+    if (!message.isNull())
+        QCOMPARE(errorBoxText(message), message + u'.');
+}
+
+void TestMainWindow::escapedExceptionsAreShown()
+{
+    // A handler that throws, wired the way the window wires its own.
+    QPushButton button(u"boom"_s, m_form);
+    int mode = 0;
+    connect(&button, &QPushButton::clicked, this, [&mode] {
+        runHandler([&mode] {
+            if (mode == 0)
+                throw std::runtime_error("磁盘已满");
+            if (mode == 1) {
+                try {
+                    throw std::runtime_error("inner cause");
+                } catch (...) {
+                    std::throw_with_nested(std::runtime_error("outer"));
+                }
+            }
+            throw EAbort();
+        });
+    });
+    button.show();
+
+    ErrorBoxWatch watch;
+    watch.arm();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(watch.seen);
+    QCOMPARE(watch.title, u"tst_mainwindow"_s);
+    QCOMPARE(watch.text, u"磁盘已满."_s);
+
+    mode = 1;
+    watch = {};
+    watch.arm();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(watch.text, u"inner cause."_s);
+
+    mode = 2;
+    watch = {};
+    watch.arm();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(!watch.seen);
+    QTest::qWait(0);
+
+    // An exception escaping plain event handling is caught by the application too.
+    struct Thrower final : QObject {
+        bool event(QEvent *) override { throw std::runtime_error("event"); }
+    } thrower;
+    watch = {};
+    watch.arm();
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+    QCOMPARE(watch.text, u"event."_s);
+
+    // And the program goes on.
+    QVERIFY(m_form->isVisible());
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(m_openedUrls.size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
