@@ -6,6 +6,7 @@
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
+#include "skindata.h"
 #include "urlopener.h"
 #include "version.h"
 
@@ -113,6 +114,9 @@ void TForm1::setupWindow()
         move(desktop->availableGeometry().center() - rect().center());
 
     m_buttonRule = new DefaultButtonRule(this);
+
+    SkinData1 = new TSkinData(this);
+    SkinData1->setObjectName(u"SkinData1"_s);
 }
 
 void TForm1::setupStatusBar()
@@ -144,12 +148,14 @@ void TForm1::setupPages()
     PageControl1->setGeometry(0, 0, ClientWidth, 452);
     PageControl1->tabBar()->setObjectName(u"PageControl1Tabs"_s);
     PageControl1->setDocumentMode(true);
-    // Tabs drawn as buttons: separate raised boxes, the current one pressed in.
+    // Tabs drawn as buttons: separate raised boxes, the current one pressed
+    // in. Set on the window, so a skin's rules for tabs can take over.
     PageControl1->tabBar()->setDrawBase(false);
-    PageControl1->tabBar()->setStyleSheet(
-        u"QTabBar::tab { border: 1px solid palette(mid); border-radius: 3px; background: palette(button);"
-        " padding: 3px 14px; margin: 4px 1px 3px 3px; }"
-        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(shadow); }"_s);
+    PageControl1->tabBar()->setProperty("tabsAsButtons", true);
+    setStyleSheet(u"QTabBar[tabsAsButtons=\"true\"]::tab { border: 1px solid palette(mid); border-radius: 3px;"
+                  " background: palette(button); padding: 3px 14px; margin: 4px 1px 3px 3px; }"
+                  "QTabBar[tabsAsButtons=\"true\"]::tab:selected { background: palette(midlight);"
+                  " border-color: palette(shadow); }"_s);
 
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(u"TabSheet1"_s);

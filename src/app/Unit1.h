@@ -12,6 +12,7 @@
 
 class DefaultButtonRule;
 class PanelStatusBar;
+class TSkinData;
 class UrlOpener;
 class QComboBox;
 class QGroupBox;
@@ -45,6 +46,7 @@ public:
     QWidget *TabSheet1 = nullptr;
     QWidget *TabSheet2 = nullptr;
     QLabel *Label1 = nullptr;
+    TSkinData *SkinData1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QListWidget *ListBox1 = nullptr;
     QPlainTextEdit *Memo_DB = nullptr;

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -61,6 +62,13 @@ void showException(const std::exception_ptr &error)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The application icon, for the window and its task-bar entry.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    // Lets Wayland desktops match the window with its menu entry and icon.
+    setDesktopFileName(QStringLiteral(TIRMUNA_APP_ID));
 }
 
 Application::~Application()

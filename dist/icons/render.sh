@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Regenerates the PNG icons and the Windows .ico from tirmuna.svg.
+# Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+app_id=com.example.Tirmuna
+svg=tirmuna.svg
+ico=../windows/tirmuna.ico
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+for n in 16 22 24 32 48 64 128 256; do
+    out=hicolor/${n}x${n}/apps/${app_id}.png
+    mkdir -p "$(dirname "$out")"
+    rsvg-convert --width "$n" --height "$n" --format png "$svg" --output "$tmp/$n.png"
+    # -strip drops the time stamps ImageMagick would add, so a rerun on an
+    # unchanged SVG leaves the files byte for byte the same.
+    convert "$tmp/$n.png" -strip "PNG32:$out"
+    echo "$out"
+done
+
+# Windows picks the size it needs from the .ico; 32x32 is the one Explorer
+# and the title bar use most, 256 is for large views.
+convert "$tmp/16.png" "$tmp/24.png" "$tmp/32.png" "$tmp/48.png" "$tmp/64.png" "$tmp/256.png" \
+    -strip "$ico"
+echo "$ico"

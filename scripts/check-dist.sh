@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks the desktop integration and Windows resource files under dist/:
+# the .desktop file, the AppStream metainfo and the .rc file.
+# Prints one line per check and exits non-zero if any of them fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# cpp is windres' preprocessor here (see the windres check below).
+packages=(desktop-file-utils appstream binutils-mingw-w64-x86-64 cpp)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failed=0
+pass() { printf 'ok    %s\n' "$1"; }
+fail() { printf 'FAIL  %s\n' "$1"; failed=1; }
+
+# The id is written once, in the top-level CMakeLists.txt; the file names and the ids
+# inside the files have to agree with it or the menu entry, the software
+# centre entry and the icon silently stop finding each other.
+app_id=$(sed -n 's/^set(TIRMUNA_APP_ID \([^ )]*\))$/\1/p' CMakeLists.txt)
+desktop=dist/$app_id.desktop
+metainfo=dist/$app_id.metainfo.xml
+id_problems=()
+[[ -n $app_id ]] || id_problems+=("no set(TIRMUNA_APP_ID ...) in CMakeLists.txt")
+[[ -f $desktop ]] || id_problems+=("$desktop missing")
+[[ -f $metainfo ]] || id_problems+=("$metainfo missing")
+grep -qx "Icon=$app_id" "$desktop" 2>/dev/null || id_problems+=("Icon= in $desktop is not $app_id")
+grep -q "<id>$app_id</id>" "$metainfo" 2>/dev/null || id_problems+=("<id> in $metainfo is not $app_id")
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" 2>/dev/null ||
+    id_problems+=("launchable in $metainfo is not $app_id.desktop")
+for n in 16 22 24 32 48 64 128 256; do
+    [[ -f dist/icons/hicolor/${n}x${n}/apps/$app_id.png ]] || id_problems+=("no ${n}x${n} icon")
+done
+if ((${#id_problems[@]})); then
+    printf '      %s\n' "${id_problems[@]}"
+    fail "application id '$app_id' not used consistently"
+else
+    pass "application id $app_id matches file names, Icon=, <id>, launchable and icons"
+fi
+
+# desktop-file-validate exits 0 on some errors ("will be fatal in the
+# future") and on warnings, so its output decides too.
+if out=$(desktop-file-validate "$desktop" 2>&1) && ! grep -qE ': (error|warning):' <<<"$out"; then
+    [[ -z $out ]] || printf '%s\n' "$out"
+    pass "desktop-file-validate $desktop"
+else
+    printf '%s\n' "$out"
+    fail "desktop-file-validate $desktop"
+fi
+
+# appstreamcli fails on errors and warnings; infos and pedantic notes pass.
+if out=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[EW]: ' <<<"$out"; then
+    infos=$(grep -E '^I: ' <<<"$out" | sed 's/^I: [^ ]* //' | paste -sd ';' - || true)
+    pass "appstreamcli validate --no-net $metainfo${infos:+ (infos: $infos)}"
+else
+    printf '%s\n' "$out"
+    fail "appstreamcli validate --no-net $metainfo"
+fi
+
+# The .rc has no #include, so the host's cpp preprocesses it just as the
+# MinGW compiler would; that saves installing a whole cross compiler.
+rc=dist/windows/tirmuna.rc
+if out=$(x86_64-w64-mingw32-windres --preprocessor=cpp "$rc" -O coff -o "$tmp/tirmuna.res" 2>&1); then
+    pass "x86_64-w64-mingw32-windres $rc ($(stat -c %s "$tmp/tirmuna.res") bytes)"
+else
+    printf '%s\n' "$out"
+    fail "x86_64-w64-mingw32-windres $rc"
+fi
+
+exit "$failed"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine and checks that the
+# installed programs start. Meant for CI and throw-away machines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/package.sh
+deb=$(ls build/tirmuna_*.deb | head -n 1)
+DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
+
+out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
+[[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }
+echo "ok    installed tirmuna-query answers"
+
+for f in /usr/share/applications/com.example.Tirmuna.desktop /usr/share/metainfo/com.example.Tirmuna.metainfo.xml \
+         /usr/share/icons/hicolor/32x32/apps/com.example.Tirmuna.png; do
+    [[ -f $f ]] || { echo "FAIL  $f not installed"; exit 1; }
+done
+echo "ok    desktop file, metainfo and icons installed"
+
+# The window keeps running until closed; still up after a few seconds means it started.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tirmuna || status=$?
+[[ $status -eq 124 ]] || { echo "FAIL  installed tirmuna exited with $status"; exit 1; }
+echo "ok    installed tirmuna starts"

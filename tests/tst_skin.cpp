@@ -1,0 +1,266 @@
+// The skin component on real windows: what it skins, what it leaves alone,
+// and that a damaged skin stream switches it off without a trace.
+
+#include "application.h"
+#include "panelstatusbar.h"
+#include "skindata.h"
+#include "Unit1.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray storedStream()
+{
+    QFile file(TSkinData::storedSkinPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray streamOf(const QByteArray &body)
+{
+    QByteArray stream(4, '\0');
+    qToLittleEndian<quint32>(quint32(body.size()), stream.data());
+    return stream + body;
+}
+
+// A window with one control of each kind the fixture needs; list and button
+// carry a tag when asked.
+struct Fixture
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton *button = new QPushButton(u"按钮"_s);
+    QPushButton *taggedButton = new QPushButton(u"原样"_s);
+    QListWidget *taggedList = new QListWidget;
+    QLabel *label = new QLabel(u"标签"_s);
+
+    Fixture()
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(button);
+        layout->addWidget(taggedButton);
+        layout->addWidget(taggedList);
+        layout->addWidget(label);
+        taggedButton->setProperty("Tag", 99);
+        taggedList->setProperty("Tag", 99);
+        for (int i = 0; i < 100; ++i)
+            taggedList->addItem(QString::number(i));
+    }
+
+    void show()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+};
+
+} // namespace
+
+class TestSkin final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedSettings();
+    void mainWindowControls();
+    void drawnInTheSkin();
+    void damagedStream_data();
+    void damagedStream();
+    void otherWindowsAndMessageBoxes();
+    void onlyThisForm();
+    void disableTag();
+    void taggedWindowIsLeftAlone();
+};
+
+void TestSkin::shippedSettings()
+{
+    QWidget owner;
+    TSkinData skin(&owner);
+    QVERIFY(skin.Active());
+    QVERIFY(!skin.skinName().isEmpty());
+    QCOMPARE(skin.SkinFormtype(), TSkinData::sfMainform);
+    QCOMPARE(skin.DisableTag(), 99);
+    QVERIFY(skin.skinControls().testFlags(TSkinData::xcButton | TSkinData::xcCombo | TSkinData::xcEdit
+                                          | TSkinData::xcGroupBox | TSkinData::xcStatusBar | TSkinData::xcTab
+                                          | TSkinData::xcScrollbar | TSkinData::xcSystemMenu));
+    QVERIFY(!skin.skinControls().testAnyFlags(TSkinData::xcMenuItem | TSkinData::xcFastReport));
+    QCOMPARE(skin.Options(), TSkinData::SkinOptions(TSkinData::xoPreview | TSkinData::xoToolbarBK
+                                                    | TSkinData::xoCaptionButtonHint));
+}
+
+void TestSkin::mainWindowControls()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.SkinData1->objectName(), u"SkinData1"_s);
+    QCOMPARE(form.SkinData1->parent(), &form);
+    QVERIFY(TSkinData::isSkinned(&form));
+
+    const QList<QWidget *> skinned = {
+        form.Button1, form.Button2, form.Button4, form.Button_Search, form.ComboBox1, form.Edit_SoftVer,
+        form.GroupBox1, form.GroupBox2, form.PageControl1, form.PageControl1->tabBar(), form.StatusBar1,
+        form.ListBox1->verticalScrollBar(), form.Memo_Info->verticalScrollBar(),
+        form.Memo_DB->verticalScrollBar(), form.Memo_DB->horizontalScrollBar(),
+    };
+    for (QWidget *control : skinned)
+        QVERIFY2(TSkinData::isSkinned(control), qPrintable(control->objectName()));
+    // The lists and text panes themselves, and labels, are not among the kinds.
+    for (QWidget *control : QList<QWidget *>{form.ListBox1, form.Memo_Info, form.Label2})
+        QVERIFY2(!TSkinData::isSkinned(control), qPrintable(control->objectName()));
+}
+
+void TestSkin::drawnInTheSkin()
+{
+    // The window's own background carries the skin's colour; without the skin
+    // it is the desktop's button face.
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage skinned = form.grab().toImage();
+    const QColor skinnedFace = skinned.pixelColor(4, 470);
+
+    QWidget plain;
+    plain.setFixedSize(50, 50);
+    plain.setProperty("Tag", 99);
+    plain.setBackgroundRole(QPalette::Button);
+    plain.setAutoFillBackground(true);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const QColor systemFace = plain.grab().toImage().pixelColor(4, 4);
+    QVERIFY2(skinnedFace != systemFace, qPrintable(skinnedFace.name()));
+    QCOMPARE(skinnedFace.name(), u"#eef3ee"_s);
+}
+
+void TestSkin::damagedStream_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    const QByteArray stored = storedStream();
+    QVERIFY(stored.size() > 4);
+
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("shorter than its count") << stored.left(3);
+    QTest::newRow("truncated") << stored.left(stored.size() / 2);
+    QTest::newRow("count too large") << stored + "x";
+    QByteArray flipped = stored;
+    for (qsizetype i = 8; i < flipped.size(); i += 7)
+        flipped[i] = char(flipped.at(i) ^ 0x5a);
+    QTest::newRow("corrupted body") << flipped;
+    QTest::newRow("not compressed") << streamOf("{\"format\":1,\"styleSheet\":\"x\"}");
+    QTest::newRow("not a skin package") << streamOf(qCompress("just text"));
+    QTest::newRow("package without a style sheet")
+        << streamOf(qCompress(QJsonDocument(QJsonObject{{u"format"_s, 1}}).toJson()));
+}
+
+void TestSkin::damagedStream()
+{
+    QFETCH(QByteArray, stream);
+    Fixture fixture;
+    TSkinData skin(fixture.window.get(), stream);
+    QVERIFY(!skin.Active());
+    fixture.show();
+    QVERIFY(!TSkinData::isSkinned(fixture.window.get()));
+    QVERIFY(!TSkinData::isSkinned(fixture.button));
+    QVERIFY(fixture.window->styleSheet().isEmpty());
+
+    // Everything keeps working.
+    int clicks = 0;
+    QObject::connect(fixture.button, &QPushButton::clicked, fixture.window.get(), [&clicks] { ++clicks; });
+    QTest::mouseClick(fixture.button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void TestSkin::otherWindowsAndMessageBoxes()
+{
+    Fixture owner;
+    TSkinData skin(owner.window.get());
+    owner.show();
+
+    Fixture other;
+    other.show();
+    QVERIFY(TSkinData::isSkinned(other.window.get()));
+    QVERIFY(TSkinData::isSkinned(other.button));
+
+    // The error box of a handler that throws is skinned too, OK button included.
+    bool boxSkinned = false;
+    bool okSkinned = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxSkinned = TSkinData::isSkinned(box);
+        okSkinned = box->button(QMessageBox::Ok) && TSkinData::isSkinned(box->button(QMessageBox::Ok));
+        box->accept();
+    });
+    runHandler([] { throw std::runtime_error("skinned error box"); });
+    QVERIFY(boxSkinned);
+    QVERIFY(okSkinned);
+}
+
+void TestSkin::onlyThisForm()
+{
+    Fixture owner;
+    TSkinData skin(owner.window.get(), QByteArray(), TSkinData::sfOnlyThisForm);
+    owner.show();
+    Fixture other;
+    other.show();
+    QVERIFY(TSkinData::isSkinned(owner.window.get()));
+    QVERIFY(!TSkinData::isSkinned(other.window.get()));
+}
+
+void TestSkin::disableTag()
+{
+    Fixture fixture;
+    TSkinData skin(fixture.window.get());
+    fixture.show();
+    QVERIFY(TSkinData::isSkinned(fixture.button));
+    QVERIFY(!TSkinData::isSkinned(fixture.taggedButton));
+    // A tagged list keeps its scroll bars in the desktop's look as well.
+    QVERIFY(!TSkinData::isSkinned(fixture.taggedList->verticalScrollBar()));
+}
+
+void TestSkin::taggedWindowIsLeftAlone()
+{
+    Fixture owner;
+    TSkinData skin(owner.window.get());
+    owner.show();
+
+    Fixture tagged;
+    tagged.window->setProperty("Tag", 99);
+    tagged.show();
+    QVERIFY(!TSkinData::isSkinned(tagged.window.get()));
+    QVERIFY(!TSkinData::isSkinned(tagged.button));
+    QVERIFY(tagged.window->styleSheet().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestSkin test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_skin.moc"
