@@ -6,7 +6,10 @@
 // The first count characters of text, or all of it when it is shorter.
 QString TakeLeft(const QString &text, quint16 count);
 
-// Splits text at every occurrence of delimiter. Each item but the last keeps
-// the delimiter that ended it ("A+B" gives "A+", "B"); an empty text gives no
-// items at all. The list is the caller's.
+// Splits text at every occurrence of delimiter. With a one-character
+// delimiter each item but the last keeps the delimiter that ended it ("A+B"
+// gives "A+", "B"); a longer one keeps only its first character, since each
+// item is the first p - L + 1 characters of the rest (p the match position,
+// L the delimiter length). An empty text gives no items at all. The list is
+// the caller's.
 QStringList SplitText(const QString &text, const QString &delimiter);

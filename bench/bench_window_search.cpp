@@ -1,0 +1,87 @@
+// Search in the window, from the click on 查询 to the result pane having
+// repainted.
+
+#include "application.h"
+#include "Unit1.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class BenchWindowSearch final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void search_data();
+    void search();
+
+private:
+    TForm1 *m_form = nullptr;
+};
+
+void BenchWindowSearch::initTestCase()
+{
+    m_form = new TForm1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+}
+
+void BenchWindowSearch::cleanupTestCase()
+{
+    delete m_form;
+}
+
+void BenchWindowSearch::search_data()
+{
+    // ASCII row names: Qt Test's plain-text log mangles others.
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("pork") << u"猪肉"_s << false;
+    QTest::newRow("persimmon and crab") << u"柿子和螃蟹"_s << false;
+    QTest::newRow("vitamin c") << u"维生素c"_s << false;
+    QTest::newRow("lone joiner, 812 entries") << u"+"_s << false;
+    QTest::newRow("1 MiB pasted, with joiners") << u"柿子和螃蟹"_s.repeated(1 << 20).left(1 << 20) << true;
+    QTest::newRow("1 MiB pasted, no joiner") << u"猪肉"_s.repeated(1 << 19) << true;
+}
+
+void BenchWindowSearch::search()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, pasted);
+    QPlainTextEdit *pane = m_form->Memo_Info;
+    QLineEdit *edit = m_form->ComboBox1->lineEdit();
+    if (pasted) {
+        // The whole paste as a user does it: into the box, then 查询.
+        QApplication::clipboard()->setText(query);
+        QBENCHMARK {
+            edit->clear();
+            edit->paste();
+            m_form->Button_Search->click();
+            pane->viewport()->repaint();
+        }
+        return;
+    }
+    m_form->ComboBox1->setEditText(query);
+    QBENCHMARK {
+        m_form->Button_Search->click();
+        pane->viewport()->repaint();
+    }
+    QVERIFY(!pane->toPlainText().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    BenchWindowSearch bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_window_search.moc"

@@ -1,0 +1,16 @@
+// tirmuna's start-up, step for step as the program body does it, ending at
+// the first frame of the main window.
+
+#include "application.h"
+#include "startup_common.h"
+#include "Unit1.h"
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    app.Initialize();
+    app.CreateForm(Form1);
+    FirstFrameExit exitAfterFirstFrame;
+    Form1->installEventFilter(&exitAfterFirstFrame);
+    return app.Run();
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with Clang into ./build-fuzz and runs each one
+# for SECONDS (default 30) on a scratch copy of its seed corpus, so the seeds
+# in fuzz/corpus stay as they are. Fails if any target crashes or breaks one
+# of its checks; the input that did it is kept in build-fuzz/crashes/.
+#
+# usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-30}
+if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [SECONDS]" >&2
+    exit 2
+fi
+
+bash scripts/deps.sh
+missing=()
+for p in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTIRMUNA_FUZZ=ON -DBUILD_TESTING=OFF
+cmake --build build-fuzz --target fuzz_text fuzz_search --parallel "$(nproc)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export UBSAN_OPTIONS=print_stacktrace=1
+
+failed=()
+for name in text search; do
+    corpus="$work/$name"
+    crashes="build-fuzz/crashes/$name"
+    cp -r "fuzz/corpus/$name" "$corpus"
+    rm -rf "$crashes"
+    mkdir -p "$crashes"
+    echo "== fuzz_$name for ${seconds}s"
+    if ! "build-fuzz/fuzz/fuzz_$name" "$corpus" -dict=fuzz/utf16.dict \
+        -max_total_time="$seconds" -timeout=10 -artifact_prefix="$crashes/" -print_final_stats=1; then
+        failed+=("fuzz_$name")
+        # The input is UTF-16LE; show it readably too, for the CI log.
+        for f in "$crashes"/*; do
+            [[ -f $f ]] || continue
+            echo "== crash input $f"
+            od -An -tx1 "$f" | head -n 8
+            iconv -f UTF-16LE -t UTF-8 "$f" 2>/dev/null | head -c 400 && echo || true
+        done
+    fi
+done
+
+if ((${#failed[@]})); then
+    echo "fuzzing failed: ${failed[*]} (inputs in build-fuzz/crashes/)" >&2
+    exit 1
+fi
+echo "fuzzing passed: no crash or failed check in ${seconds}s per target"

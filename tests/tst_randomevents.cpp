@@ -1,0 +1,167 @@
+// A seeded, bounded storm of user input on the real window: keys (Chinese
+// through the input method, ASCII, joiners, Enter with and without
+// modifiers, Tab), pair-list clicks and page switches. Whatever happens, the
+// program stays up, the status line never changes, and the caption is always
+// the start caption or the reversed pair of a query that was in the box.
+// Set TIRMUNA_EVENT_SEED to replay or vary a run.
+
+#include "application.h"
+#include "knowledgebase.h"
+#include "pairsearch.h"
+#include "panelstatusbar.h"
+#include "Unit1.h"
+#include "urlopener.h"
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NullOpener final : public UrlOpener
+{
+public:
+    void openUrl(const QString &) override {}
+};
+
+const QStringList Commits = {u"猪肉"_s, u"柿子"_s, u"螃蟹"_s, u"和"_s, u"与"_s, u"豆浆"_s, u"鸡蛋"_s,
+                             u"维生素"_s, u"咖啡"_s, u"海藻"_s, u"田螺"_s, u"蛤"_s, u"【"_s, u"\u3000"_s};
+const QList<Qt::Key> AsciiKeys = {Qt::Key_A, Qt::Key_C, Qt::Key_Z, Qt::Key_1, Qt::Key_Plus, Qt::Key_Space,
+                                  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                  Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape};
+
+} // namespace
+
+class TestRandomEvents final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eventStorm();
+};
+
+void TestRandomEvents::eventStorm()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("TIRMUNA_EVENT_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("TIRMUNA_EVENT_SEED"))
+                             : 20131128u;
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+
+    TForm1 form;
+    form.setUrlOpener(std::make_unique<NullOpener>());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    const QString startCaption = form.windowTitle();
+    const QString statusLine = form.StatusBar1->panelText(1);
+    QSet<QString> possibleCaptions = {startCaption};
+    const auto noteQuery = [&] {
+        const SearchResult result = pairSearch(KnowledgeBase::builtIn(), form.ComboBox1->currentText());
+        if (result.captionChanges)
+            possibleCaptions.insert(result.caption);
+    };
+
+    // No modal box may ever appear; if one does, close it and fail.
+    bool modalSeen = false;
+    QTimer watchdog;
+    connect(&watchdog, &QTimer::timeout, this, [&modalSeen] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modalSeen = true;
+            modal->close();
+        }
+    });
+    watchdog.start(50);
+
+    constexpr int Events = 4000;
+    int exits = 0;
+    QSet<QString> captionsShown;
+    for (int n = 0; n < Events; ++n) {
+        if (!form.isVisible()) {
+            // Enter on a focused 退出 is a legitimate way out; come back and go on.
+            ++exits;
+            form.show();
+            QApplication::setActiveWindow(&form);
+        }
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != &form) {
+            form.ComboBox1->setFocus();
+            focus = QApplication::focusWidget();
+        }
+
+        // Any event may run a search (Enter, Space on 查询, a click), on the query as it stands.
+        noteQuery();
+        const quint32 kind = random.bounded(100);
+        // Most typing goes to the query box, as it would for a real user.
+        if (kind < 70 && random.bounded(2) && form.ComboBox1->isVisible()) {
+            form.ComboBox1->setFocus();
+            focus = form.ComboBox1;
+        }
+        if (kind < 30) {
+            QInputMethodEvent event;
+            event.setCommitString(Commits.at(random.bounded(Commits.size())));
+            QApplication::sendEvent(focus, &event);
+        } else if (kind < 55) {
+            QTest::keyClick(focus, AsciiKeys.at(random.bounded(AsciiKeys.size())));
+        } else if (kind < 70) {
+            static const QList<Qt::KeyboardModifiers> modifiers = {
+                Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                Qt::KeypadModifier};
+            const Qt::KeyboardModifiers m = modifiers.at(random.bounded(modifiers.size()));
+            QTest::keyClick(focus, m & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, m);
+        } else if (kind < 80) {
+            QTest::keyClick(focus, random.bounded(4) ? Qt::Key_Tab : Qt::Key_Backtab);
+        } else if (kind < 90) {
+            if (form.ListBox1->isVisible()) {
+                QListWidgetItem *item = form.ListBox1->item(random.bounded(form.ListBox1->count()));
+                form.ListBox1->scrollToItem(item);
+                QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {},
+                                  form.ListBox1->visualItemRect(item).center());
+            }
+        } else if (kind < 93) {
+            QTabBar *tabs = form.PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(random.bounded(tabs->count())).center());
+        } else if (kind < 98) {
+            // Select all and delete, so queries stay short enough to match.
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_Backspace);
+        } else {
+            form.ComboBox1->setFocus();
+            QTest::mouseClick(form.Button_Search, Qt::LeftButton);
+        }
+
+        QCOMPARE(form.StatusBar1->panelText(1), statusLine);
+        QVERIFY2(possibleCaptions.contains(form.windowTitle()),
+                 qPrintable(u"event %1: caption %2"_s.arg(n).arg(form.windowTitle())));
+        QCOMPARE(form.ComboBox1->count(), 0);
+        captionsShown.insert(form.windowTitle());
+    }
+    qInfo("%d events, %d exits by Enter on 退出, %lld different captions", Events, exits,
+          qint64(captionsShown.size()));
+    QVERIFY(!modalSeen);
+
+    // The exit button still works.
+    if (!form.isVisible())
+        form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestRandomEvents test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_randomevents.moc"
