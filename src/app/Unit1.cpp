@@ -7,6 +7,7 @@
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "skindata.h"
+#include "tabbuttonstyle.h"
 #include "urlopener.h"
 #include "version.h"
 
@@ -148,14 +149,11 @@ void TForm1::setupPages()
     PageControl1->setGeometry(0, 0, ClientWidth, 452);
     PageControl1->tabBar()->setObjectName(u"PageControl1Tabs"_s);
     PageControl1->setDocumentMode(true);
-    // Tabs drawn as buttons: separate raised boxes, the current one pressed
-    // in. Set on the window, so a skin's rules for tabs can take over.
+    // Tabs drawn as buttons, the current one pressed in.
+    auto *tabStyle = new TabButtonStyle;
+    tabStyle->setParent(PageControl1);
+    PageControl1->tabBar()->setStyle(tabStyle);
     PageControl1->tabBar()->setDrawBase(false);
-    PageControl1->tabBar()->setProperty("tabsAsButtons", true);
-    setStyleSheet(u"QTabBar[tabsAsButtons=\"true\"]::tab { border: 1px solid palette(mid); border-radius: 3px;"
-                  " background: palette(button); padding: 3px 14px; margin: 4px 1px 3px 3px; }"
-                  "QTabBar[tabsAsButtons=\"true\"]::tab:selected { background: palette(midlight);"
-                  " border-color: palette(shadow); }"_s);
 
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(u"TabSheet1"_s);
