@@ -8,13 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-missing=()
-for p in hyperfine time xvfb xauth; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh hyperfine time xvfb xauth
 cmake --build "$build" --target bench_startup_window bench_startup_bare >/dev/null
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${1:-} != --inner ]]; then

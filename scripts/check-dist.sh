@@ -6,16 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # cpp is windres' preprocessor here (see the windres check below).
-packages=(desktop-file-utils appstream binutils-mingw-w64-x86-64 cpp)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh desktop-file-utils appstream binutils-mingw-w64-x86-64 cpp
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12, if anything is missing.
+# Installs Debian packages that are missing: the ones given as arguments, or,
+# with none, what building and testing need on Debian 12.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
+if (($#)); then
+    packages=("$@")
+else
+    packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
