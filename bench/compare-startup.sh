@@ -11,8 +11,9 @@ build=${1:-build}
 bash scripts/deps.sh hyperfine time xvfb xauth
 cmake --build "$build" --target bench_startup_window bench_startup_bare >/dev/null
 
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${1:-} != --inner ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" --inner
+# xvfb-run sets DISPLAY, so the second run goes straight on.
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build"
 fi
 
 window=$build/bench/bench_startup_window
