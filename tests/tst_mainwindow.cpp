@@ -1,6 +1,7 @@
 // The main window driven as a user would: keys, input-method commits, clicks.
 
 #include "application.h"
+#include "chinesefont.h"
 #include "knowledgebase.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
@@ -75,6 +76,7 @@ private slots:
     void cleanup();
 
     void startState();
+    void oneChineseFace();
     void enterRules_data();
     void enterRules();
     void keyPressMakesSearchDefault_data();
@@ -182,6 +184,32 @@ void TestMainWindow::startState()
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"_s))
             QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+void TestMainWindow::oneChineseFace()
+{
+    const QString face = QApplication::font().family();
+    QVERIFY2(chineseFacePreferences().contains(face), qPrintable(face));
+    QCOMPARE(m_form->font().family(), face);
+    QCOMPARE(m_form->font().pixelSize(), 13);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->font().family(), face);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->font().pixelSize(), 15);
+    QCOMPARE(QApplication::font("QMenu").family(), face);
+    QCOMPARE(QApplication::font("QMessageBox").family(), face);
+
+    // A desktop's own status-bar font keeps its size and takes the face.
+    const QFont before = QApplication::font("QStatusBar");
+    QApplication::setFont(QFont(u"DejaVu Sans"_s, 7), "QStatusBar");
+    QCOMPARE(applyChineseFace(), face);
+    QCOMPARE(QApplication::font("QStatusBar").family(), face);
+    QCOMPARE(QApplication::font("QStatusBar").pointSize(), 7);
+    QCOMPARE(QApplication::font().family(), face);
+    QApplication::setFont(before, "QStatusBar");
+
+    delete m_form;
+    m_form = new TForm1;
+    QCOMPARE(control<PanelStatusBar>("StatusBar1")->font().family(), face);
+    QCOMPARE(control<PanelStatusBar>("StatusBar1")->font(), QApplication::font("QStatusBar"));
 }
 
 void TestMainWindow::enterRules_data()

@@ -11,6 +11,7 @@
 #include "urlopener.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,12 +42,10 @@ constexpr int ClientWidth = 599;
 constexpr int ClientHeight = 508;
 constexpr int PairRowHeight = 19;
 
+// The application font carries the Chinese face chosen at start.
 QFont windowFont(int pixelSize)
 {
-    QFont font;
-    // The look is designed around 微软雅黑; elsewhere the common CJK sans faces.
-    font.setFamilies({u"微软雅黑"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
-                      u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s});
+    QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -124,7 +123,7 @@ void TForm1::setupStatusBar()
 {
     StatusBar1 = new PanelStatusBar({200, 200}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
-    // Status bars keep the desktop's own status-bar font.
+    // The desktop's status-bar size, in the window's face.
     StatusBar1->setFont(QApplication::font("QStatusBar"));
     StatusBar1->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
 }

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "chinesefont.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -67,6 +69,7 @@ Application::Application(int &argc, char **argv)
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+    applyChineseFace();
     // Lets Wayland desktops match the window with its menu entry and icon.
     setDesktopFileName(QStringLiteral(TIRMUNA_APP_ID));
 }

@@ -1,0 +1,52 @@
+#include "chinesefont.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+using namespace Qt::StringLiterals;
+
+QStringList chineseFacePreferences()
+{
+    return {u"微软雅黑"_s,          u"Microsoft YaHei"_s,     u"Noto Sans CJK SC"_s,
+            u"Source Han Sans SC"_s, u"Source Han Sans CN"_s,  u"WenQuanYi Micro Hei"_s,
+            u"WenQuanYi Zen Hei"_s,  u"Droid Sans Fallback"_s};
+}
+
+QString chooseChineseFace()
+{
+    for (const QString &face : chineseFacePreferences()) {
+        if (QFontDatabase::hasFamily(face))
+            return face;
+    }
+    return {};
+}
+
+QString applyChineseFace()
+{
+    const QString face = chooseChineseFace();
+    if (face.isEmpty())
+        return face;
+
+    // Desktops may give some classes fonts of their own (menus, message boxes,
+    // the status bar); each keeps its size. Setting the default font drops
+    // them, so they are read first and put back after.
+    static const char *const classes[] = {"QMenu",      "QMenuBar",         "QMessageBox", "QTipLabel",
+                                          "QStatusBar", "QLabel",           "QPushButton", "QAbstractItemView",
+                                          "QHeaderView", "QComboMenuItem",  "QTabBar",     "QComboLineEditFont"};
+    const QFont defaultFont = QApplication::font();
+    QList<std::pair<const char *, QFont>> classFonts;
+    for (const char *name : classes) {
+        if (const QFont font = QApplication::font(name); font != defaultFont)
+            classFonts.append({name, font});
+    }
+
+    QFont font = defaultFont;
+    font.setFamilies({face});
+    QApplication::setFont(font);
+    for (auto &[name, classFont] : classFonts) {
+        classFont.setFamilies({face});
+        QApplication::setFont(classFont, name);
+    }
+    return face;
+}
