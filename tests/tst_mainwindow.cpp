@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -50,6 +53,9 @@ struct ErrorBoxWatch
 {
     QString title;
     QString text;
+    QString button;
+    int width = 0;
+    int titleWidth = 0;
     bool seen = false;
 
     void arm()
@@ -59,6 +65,9 @@ struct ErrorBoxWatch
                 seen = true;
                 title = box->windowTitle();
                 text = box->text();
+                button = box->button(QMessageBox::Ok)->text();
+                width = box->width();
+                titleWidth = box->fontMetrics().horizontalAdvance(title);
                 box->accept();
             }
         });
@@ -77,6 +86,11 @@ private slots:
 
     void startState();
     void oneChineseFace();
+    void qtWordsInChinese();
+    void tabChain_data();
+    void tabChain();
+    void focusAloneChangesNothingInThePairList();
+    void tabLeavesTheResultPane();
     void enterRules_data();
     void enterRules();
     void keyPressMakesSearchDefault_data();
@@ -89,6 +103,8 @@ private slots:
     void pairListAfterSearch();
     void searchInWindow_data();
     void searchInWindow();
+    void captionShownExactly_data();
+    void captionShownExactly();
     void resultsDoNotAccumulate();
     void longResultScrolledToTop();
     void exitPaths_data();
@@ -107,6 +123,7 @@ private:
         return widget;
     }
     void searchFor(const QString &query);
+    QString focusedControl() const;
 
     TForm1 *m_form = nullptr;
     QStringList m_openedUrls;
@@ -135,6 +152,20 @@ void TestMainWindow::searchFor(const QString &query)
     combo->clearEditText();
     commitText(combo, query);
     QTest::keyClick(combo, Qt::Key_Return);
+}
+
+// The control that has the focus, as the user sees it: the query box for its
+// line edit, the page control for its tab bar.
+QString TestMainWindow::focusedControl() const
+{
+    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s,
+                                         u"Memo_Info"_s, u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s,
+                                         u"Memo_DB"_s,   u"Edit_SoftVer"_s};
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (controls.contains(w->objectName()))
+            return w->objectName();
+    }
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"(none)"_s;
 }
 
 void TestMainWindow::startState()
@@ -212,6 +243,118 @@ void TestMainWindow::oneChineseFace()
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->font(), QApplication::font("QStatusBar"));
 }
 
+void TestMainWindow::qtWordsInChinese()
+{
+    // Qt's context menus and standard buttons come from its translation.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All").left(2), u"全选"_s);
+    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Paste").left(2), u"粘贴"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), u"确定"_s);
+}
+
+void TestMainWindow::tabChain_data()
+{
+    QTest::addColumn<QString>("start");  // "" for the start focus, else the control clicked first
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QStringList>("visited");
+
+    const QStringList lookup = {u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s, u"Memo_Info"_s,
+                                u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s,  u"Button1"_s};
+    QStringList backward = lookup;
+    std::reverse(backward.begin(), backward.end());
+    backward.removeFirst();
+    backward.append(u"Button1"_s);
+    QTest::newRow("Tab from the start focus visits every control") << QString() << 0 << true << lookup;
+    QTest::newRow("Shift+Tab from the start focus goes back the same way") << QString() << 0 << false << backward;
+    QTest::newRow("Tab from a click into the query box")
+        << u"ComboBox1"_s << 0 << true
+        << QStringList{u"Button_Search"_s, u"Button4"_s,  u"Button1"_s,   u"Button2"_s,
+                       u"PageControl1"_s,  u"ListBox1"_s, u"Memo_Info"_s, u"ComboBox1"_s};
+    QTest::newRow("Tab on the About page skips the lookup page")
+        << QString() << 1 << true << QStringList{u"Button2"_s, u"PageControl1"_s, u"Button4"_s, u"Button1"_s};
+    QTest::newRow("Shift+Tab on the About page")
+        << QString() << 1 << false << QStringList{u"Button4"_s, u"PageControl1"_s, u"Button2"_s, u"Button1"_s};
+}
+
+void TestMainWindow::tabChain()
+{
+    QFETCH(QString, start);
+    QFETCH(int, page);
+    QFETCH(bool, forward);
+    QFETCH(QStringList, visited);
+
+    if (page) {
+        QTabBar *tabs = control<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        // A click on a tab does not move the focus; the start focus stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    if (!start.isEmpty()) {
+        auto *combo = control<QComboBox>("ComboBox1");
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    }
+    QCOMPARE(focusedControl(), start.isEmpty() ? u"Button1"_s : start);
+
+    const QString before = control<QPlainTextEdit>("Memo_Info")->toPlainText();
+    QStringList seen;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        seen.append(focusedControl());
+    }
+    QCOMPARE(seen, visited);
+    // Moving the focus types nothing and shows nothing.
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), before);
+    QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QString());
+    QVERIFY(!control<QPushButton>("Button_Search")->isDefault() || focusedControl() == u"Button_Search"_s);
+}
+
+void TestMainWindow::focusAloneChangesNothingInThePairList()
+{
+    searchFor(u"猪肉"_s);
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    const QString results = pane->toPlainText();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, {5, 5});
+    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    auto *list = control<QListWidget>("ListBox1");
+    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(pane->toPlainText(), results);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
+
+    // Through the window and back: still nothing.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(pane->toPlainText(), results);
+
+    // The first arrow press selects the first row and shows its line.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(0));
+}
+
+void TestMainWindow::tabLeavesTheResultPane()
+{
+    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QTest::keyClicks(pane, u"ab"_s);
+
+    QTest::keyClick(pane, Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(pane->toPlainText(), u"ab"_s);
+}
+
 void TestMainWindow::enterRules_data()
 {
     QTest::addColumn<QString>("typed");       // committed into the query box first
@@ -276,32 +419,55 @@ void TestMainWindow::enterRules()
 void TestMainWindow::keyPressMakesSearchDefault_data()
 {
     QTest::addColumn<int>("key");          // Qt::Key, or 0 for an input-method event
-    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");     // the key's text as X11 delivers it, or the commit
     QTest::addColumn<bool>("makesDefault");
 
-    QTest::newRow("letter") << int(Qt::Key_A) << QString() << true;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QString() << true;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << QString() << true;
-    QTest::newRow("arrow key") << int(Qt::Key_Left) << QString() << false;
-    QTest::newRow("bare Shift") << int(Qt::Key_Shift) << QString() << false;
-    QTest::newRow("input-method commit") << 0 << u"柿子"_s << true;
-    QTest::newRow("pre-edit without commit") << 0 << QString() << false;
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << u"a"_s << true;
+    QTest::newRow("Shift+letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << u"A"_s << true;
+    QTest::newRow("digit on the keypad") << int(Qt::Key_1) << int(Qt::KeypadModifier) << u"1"_s << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << u" "_s << true;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << u"\b"_s << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << u"\x1b"_s << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << u"\r"_s << true;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << u"\x01"_s << true;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << u"\x16"_s << true;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << u"\x7f"_s << false;
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << QString() << false;
+    QTest::newRow("arrow key") << int(Qt::Key_Left) << none << QString() << false;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << QString() << false;
+    QTest::newRow("End") << int(Qt::Key_End) << none << QString() << false;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << QString() << false;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << QString() << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << QString() << false;
+    QTest::newRow("Alt+letter") << int(Qt::Key_A) << int(Qt::AltModifier) << u"a"_s << false;
+    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << ctrl << u"\x7f"_s << false;
+    QTest::newRow("bare Shift") << int(Qt::Key_Shift) << none << QString() << false;
+    QTest::newRow("bare Ctrl") << int(Qt::Key_Control) << ctrl << QString() << false;
+    QTest::newRow("input-method commit") << 0 << none << u"柿子"_s << true;
+    QTest::newRow("pre-edit without commit") << 0 << none << QString() << false;
 }
 
 void TestMainWindow::keyPressMakesSearchDefault()
 {
     QFETCH(int, key);
-    QFETCH(QString, commit);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
     QFETCH(bool, makesDefault);
 
     auto *combo = control<QComboBox>("ComboBox1");
-    combo->setFocus();
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    QWidget *focus = QApplication::focusWidget();
     if (key) {
-        QTest::keyClick(combo, Qt::Key(key));
+        QTest::sendKeyEvent(QTest::Press, focus, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, focus, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     } else {
         QInputMethodEvent event(u"shi"_s, {});
-        event.setCommitString(commit);
-        QApplication::sendEvent(combo, &event);
+        event.setCommitString(text);
+        QApplication::sendEvent(focus, &event);
     }
     QCOMPARE(control<QPushButton>("Button_Search")->isDefault(), makesDefault);
     // Once default, focus on another button makes that one the drawn default.
@@ -412,6 +578,25 @@ void TestMainWindow::searchInWindow()
         expected = u"对不起,没有查到您要的信息\n"_s;
     QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), expected);
     QCOMPARE(m_form->windowTitle(), caption);
+}
+
+void TestMainWindow::captionShownExactly_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("modified mark in the second food") << u"猪肉和[*]"_s << u"[*]+猪肉"_s;
+    QTest::newRow("modified mark in the first food") << u"[*]和猪肉"_s << u"猪肉+[*]"_s;
+    QTest::newRow("two marks in a row") << u"a[*][*]b和c"_s << u"C+A[*][*]B"_s;
+    QTest::newRow("nested brackets") << u"[[*]*]和d"_s << u"D+[[*]*]"_s;
+}
+
+void TestMainWindow::captionShownExactly()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, caption);
+    searchFor(query);
+    // What the title bar and the task bar show.
+    QCOMPARE(m_form->windowHandle()->title(), caption);
 }
 
 void TestMainWindow::resultsDoNotAccumulate()
@@ -536,6 +721,9 @@ void TestMainWindow::escapedExceptionsAreShown()
     QVERIFY(watch.seen);
     QCOMPARE(watch.title, u"tst_mainwindow"_s);
     QCOMPARE(watch.text, u"磁盘已满."_s);
+    QCOMPARE(watch.button, u"确定"_s);
+    // Wide enough for its title beside the frame's icon and buttons.
+    QVERIFY2(watch.width >= watch.titleWidth + 150, qPrintable(QString::number(watch.width)));
 
     mode = 1;
     watch = {};

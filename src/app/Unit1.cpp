@@ -3,7 +3,9 @@
 #include "application.h"
 #include "defaultbuttonrule.h"
 #include "knowledgebase.h"
+#include "memoedit.h"
 #include "pairsearch.h"
+#include "pairlistbox.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "skindata.h"
@@ -19,8 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,6 +48,40 @@ QFont windowFont(int pixelSize)
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     return font;
+}
+
+// What a key press delivers to the query box as characters: text, Backspace,
+// Escape, an Enter no button took, and Ctrl+letter control characters. Keys
+// that only move or edit (Delete, Insert, arrows, Home/End, Page Up/Down,
+// function keys) and modifiers alone deliver none, though X11 gives Delete
+// the text "\x7f".
+QString typedCharacters(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+        return u"\b"_s;
+    case Qt::Key_Escape:
+        return u"\x1b"_s;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return u"\r"_s;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {};
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::ControlModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        return QString(QChar(key->key() - Qt::Key_A + 1));
+    if (modifiers)
+        return {};
+    QString characters;
+    for (const QChar c : key->text()) {
+        if (c.unicode() >= 0x20 && !(c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            characters += c;
+    }
+    return characters;
 }
 
 class FixedRowHeightDelegate final : public QStyledItemDelegate
@@ -198,7 +232,7 @@ void TForm1::setupLookupPage()
     boxLayout->setContentsMargins(2, 21, 2, 2);
     boxLayout->setSpacing(0);
 
-    ListBox1 = new QListWidget(GroupBox1);
+    ListBox1 = new PairListBox(GroupBox1);
     ListBox1->setObjectName(u"ListBox1"_s);
     ListBox1->setFixedWidth(159);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -209,14 +243,14 @@ void TForm1::setupLookupPage()
 
     // The knowledge base as stored, one line per line; never shown. No
     // wrapping, so a line read back is always a whole stored line.
-    Memo_DB = new QPlainTextEdit(GroupBox1);
+    Memo_DB = new MemoEdit(GroupBox1);
     Memo_DB->setObjectName(u"Memo_DB"_s);
     Memo_DB->setGeometry(272, 40, 185, 305);
     Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_DB->setPlainText(KnowledgeBase::builtIn().lines().join(u'\n'));
     Memo_DB->setVisible(false);
 
-    Memo_Info = new QPlainTextEdit(GroupBox1);
+    Memo_Info = new MemoEdit(GroupBox1);
     Memo_Info->setObjectName(u"Memo_Info"_s);
     Memo_Info->setFont(windowFont(15));
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -237,8 +271,16 @@ void TForm1::setupAboutPage()
 
 void TForm1::setupFocus()
 {
-    const QList<QWidget *> order = {Button1,   Edit_SoftVer, Button2,   PageControl1,  ListBox1,
-                                    Memo_DB,   Memo_Info,    ComboBox1, Button_Search, Button4};
+    // Siblings by their place in the tab order, a container's children where
+    // the container stands. The hidden Edit_SoftVer and Memo_DB stay out: a
+    // hidden widget in a pair splits the focus chain into loops.
+    // The container itself takes no part in the chain: as the tab bar's
+    // focus proxy Tab would land on it again after the last button. Its tab
+    // bar stands for it.
+    PageControl1->setFocusProxy(nullptr);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget *> order = {Button1,  Button2,   PageControl1->tabBar(), ListBox1,
+                                    Memo_Info, ComboBox1, Button_Search,          Button4};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     Button1->setFocus(Qt::OtherFocusReason);
@@ -291,14 +333,10 @@ void TForm1::connectHandlers()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ComboBox1) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            // Tab moves the focus; it never reaches the query box as a character.
-            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-                fireKeyPress(key->text());
-        } else if (event->type() == QEvent::InputMethod) {
+        if (event->type() == QEvent::KeyPress)
+            fireKeyPress(typedCharacters(static_cast<QKeyEvent *>(event)));
+        else if (event->type() == QEvent::InputMethod)
             fireKeyPress(static_cast<QInputMethodEvent *>(event)->commitString());
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -309,12 +347,19 @@ void TForm1::fireKeyPress(const QString &characters)
         runHandler([this, &key] { ComboBox1KeyPress(ComboBox1, key); });
 }
 
+void TForm1::setCaption(const QString &caption)
+{
+    // Qt reads "[*]" in a title as the modified mark; "[*][*]" shows one "[*]".
+    QString title = caption;
+    Form1->setWindowTitle(title.replace(u"[*]"_s, u"[*][*]"_s));
+}
+
 void TForm1::FormCreate(QObject *Sender)
 {
     Q_UNUSED(Sender);
     AppId = u"Nalvoro"_s;
     AppTitle = u"Tirmuna"_s;
-    Form1->setWindowTitle(AppTitle + Edit_SoftVer->text());
+    setCaption(AppTitle + Edit_SoftVer->text());
     PageControl1->setTabText(0, AppTitle);
     StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Edit_SoftVer->text() + u'.'
                                     + QString::number(Memo_DB->document()->blockCount()));
@@ -348,9 +393,11 @@ void TForm1::openWebLink(const QString &pathAndQuery)
 void TForm1::ListBox1Click(QObject *Sender)
 {
     Q_UNUSED(Sender);
-    const int i = ListBox1->currentRow();
-    if (i < 0)
+    // ItemIndex: the selected row; focus alone selects none.
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
+    if (selected.isEmpty())
         return;
+    const int i = selected.constFirst().row();
     Memo_Info->setPlainText(Memo_DB->document()->findBlockByNumber(i).text());
 }
 
@@ -359,7 +406,7 @@ void TForm1::Button_SearchClick(QObject *Sender)
     Q_UNUSED(Sender);
     const SearchResult result = pairSearch(KnowledgeBase::builtIn(), ComboBox1->currentText());
     if (result.captionChanges)
-        Form1->setWindowTitle(result.caption);
+        setCaption(result.caption);
 
     QString text = result.paneText;
     text.replace(u"\r\n"_s, u"\n"_s);

@@ -79,6 +79,7 @@ private:
     void setupAccessibleNames();
     void connectHandlers();
     void fireKeyPress(const QString &characters);
+    void setCaption(const QString &caption);
     void openWebLink(const QString &prefix);
 
     DefaultButtonRule *m_buttonRule = nullptr;

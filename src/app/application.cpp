@@ -3,8 +3,12 @@
 #include "chinesefont.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace {
 
@@ -58,6 +62,13 @@ void showException(const std::exception_ptr &error)
     QMessageBox box(QMessageBox::Critical, applicationTitle(QCoreApplication::applicationFilePath()),
                     errorBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
+    // Qt sizes the box to its text alone, and a short message leaves a frame
+    // too narrow for its title: make room for the title beside the frame's
+    // icon and buttons.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const int titleWidth = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle());
+        label->setMinimumWidth(qMax(titleWidth + 160, 240));
+    }
     box.exec();
 }
 
@@ -70,6 +81,14 @@ Application::Application(int &argc, char **argv)
         icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
     applyChineseFace();
+    // The whole program speaks Chinese, whatever the locale: Qt's own words
+    // (context menus, the error box's button) too. Without the file Qt's
+    // English stays.
+    auto *qtWords = new QTranslator(this);
+    if (qtWords->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtWords);
+    else
+        delete qtWords;
     // Lets Wayland desktops match the window with its menu entry and icon.
     setDesktopFileName(QStringLiteral(TIRMUNA_APP_ID));
 }

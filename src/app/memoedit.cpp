@@ -1,0 +1,7 @@
+#include "memoedit.h"
+
+MemoEdit::MemoEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QListWidget>
+
+// The pair list. Qt makes the first row current when a list without a
+// current row gains the keyboard focus; here focus alone selects nothing and
+// changes nothing, so only a real selection (a click, the arrow, Home/End and
+// page keys, typing a row's first character) shows a row's line.
+class PairListBox final : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
