@@ -1,9 +1,11 @@
 // A seeded, bounded storm of user input on the real window: keys (Chinese
 // through the input method, ASCII, joiners, Enter with and without
-// modifiers, Tab), pair-list clicks and page switches. Whatever happens, the
+// modifiers, Tab), pastes (keys and middle clicks, from a clipboard that is
+// empty or not), pair-list clicks and page switches. Whatever happens, the
 // program stays up, the status line never changes, and the caption is always
 // the start caption or the reversed pair of a query that was in the box.
-// Set TIRMUNA_EVENT_SEED to replay or vary a run.
+// Set TIRMUNA_EVENT_SEED to replay or vary a run, TIRMUNA_EVENT_COUNT for
+// its length.
 
 #include "application.h"
 #include "knowledgebase.h"
@@ -12,9 +14,11 @@
 #include "Unit1.h"
 #include "urlopener.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
@@ -60,6 +64,8 @@ void TestRandomEvents::eventStorm()
     TForm1 form;
     form.setUrlOpener(std::make_unique<NullOpener>());
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
@@ -83,7 +89,9 @@ void TestRandomEvents::eventStorm()
     });
     watchdog.start(50);
 
-    constexpr int Events = 4000;
+    const int Events = qEnvironmentVariableIsSet("TIRMUNA_EVENT_COUNT")
+                           ? qEnvironmentVariableIntValue("TIRMUNA_EVENT_COUNT")
+                           : 4000;
     int exits = 0;
     QSet<QString> captionsShown;
     for (int n = 0; n < Events; ++n) {
@@ -128,6 +136,19 @@ void TestRandomEvents::eventStorm()
                 QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {},
                                   form.ListBox1->visualItemRect(item).center());
             }
+        } else if (kind < 91) {
+            // Paste, from a clipboard or selection that may hold nothing at all.
+            if (random.bounded(2))
+                QApplication::clipboard()->clear(random.bounded(2) ? QClipboard::Clipboard : QClipboard::Selection);
+            else
+                QApplication::clipboard()->setText(Commits.at(random.bounded(Commits.size())));
+            const quint32 how = random.bounded(3);
+            if (how == 0)
+                QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+            else if (how == 1)
+                QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+            else if (form.Memo_Info->isVisible())
+                QTest::mouseClick(form.Memo_Info->viewport(), Qt::MiddleButton);
         } else if (kind < 93) {
             QTabBar *tabs = form.PageControl1->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(random.bounded(tabs->count())).center());
