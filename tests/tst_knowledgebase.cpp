@@ -13,6 +13,9 @@ namespace {
 
 const QString Clash = u"相克"_s;
 
+// Lines whose wording is fixed word for word; every other reason is ours.
+const QSet<int> FixedWording = {0, 2, 30, 54, 132, 185, 198, 207, 229, 234, 288, 295, 408};
+
 struct ParsedLine
 {
     QString key;
@@ -49,6 +52,8 @@ private slots:
     void characters();
     void heads();
     void reasonsAreNotReused();
+    void phrasesKeptOutOfOurReasons_data();
+    void phrasesKeptOutOfOurReasons();
 
 private:
     QStringList m_lines;
@@ -240,6 +245,54 @@ void TestKnowledgeBase::reasonsAreNotReused()
         const QString previous = keyOfReason.value(reason, parsed.key);
         QVERIFY2(previous == parsed.key, qPrintable(u"%1 and %2: %3"_s.arg(previous, parsed.key, reason)));
         keyOfReason.insert(reason, parsed.key);
+    }
+}
+
+void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    // Our reasons claim no danger to life, name no disease a reader takes
+    // literally, and send a reader with symptoms to a doctor, not to a home remedy.
+    const QList<std::pair<const char *, QString>> phrases = {
+        {"danger to life", u"危及生命"_s},
+        {"fear for one's life", u"性命"_s},
+        {"vague danger", u"有危险"_s},
+        {"cholera", u"霍乱"_s},
+        {"dysentery", u"痢疾"_s},
+        {"cancer claim without a mechanism", u"致癌物"_s},
+        {"induced vomiting", u"催吐"_s},
+        {"human milk as antidote", u"人乳"_s},
+        {"muddy water as antidote", u"地浆水"_s},
+        {"mung-bean soup as antidote", u"绿豆汤"_s},
+        {"liquorice soup as antidote", u"甘草汤"_s},
+        {"black beans as antidote", u"黑豆"_s},
+        {"chive juice as antidote", u"韭菜汁"_s},
+        {"detoxifying", u"解毒"_s},
+        {"rescuing", u"解救"_s},
+        {"pseudo-science, reaction", u"生化反应"_s},
+        {"pseudo-science, substance", u"有害物质"_s},
+        {"pseudo-science, unfit for the body", u"不利于人体"_s},
+        {"filler, unwell", u"身体不适"_s},
+        {"filler, uncomfortable", u"不舒服"_s},
+        {"filler, bad for health", u"不利健康"_s},
+        {"filler, harms health", u"危害健康"_s},
+        {"filler, damages health", u"有损健康"_s},
+        {"sulking for chest tightness", u"生闷气"_s},
+        {"must-avoid without an object", u"切忌。"_s},
+        {"taking tea like a medicine", u"服菊花茶"_s},
+        {"copper and iron run together", u"铜铁离子"_s},
+    };
+    for (const auto &[name, phrase] : phrases)
+        QTest::newRow(name) << phrase;
+}
+
+void TestKnowledgeBase::phrasesKeptOutOfOurReasons()
+{
+    QFETCH(QString, phrase);
+    for (int i = 0; i < 409; ++i) {
+        if (!FixedWording.contains(i))
+            QVERIFY2(!m_lines.at(i).contains(phrase), qPrintable(u"%1: %2"_s.arg(i).arg(m_lines.at(i))));
     }
 }
 
