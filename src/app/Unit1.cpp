@@ -13,6 +13,8 @@
 #include "urlopener.h"
 #include "version.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -103,6 +105,15 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
     return button;
 }
 
+// A plain QWidget window reaches screen readers as a nameless filler; as a
+// frame its caption is announced as the window title, and so is each new one.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == u"TForm1"_s && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -111,6 +122,8 @@ TForm1::TForm1(QWidget *parent)
 {
     // The handlers reach the window through Form1, also while it is built.
     Form1 = this;
+
+    QAccessible::installFactory(accessibleForm); // once; a second install is ignored
 
     setupWindow();
     setupStatusBar();
@@ -289,7 +302,6 @@ void TForm1::setupFocus()
 void TForm1::setupAccessibleNames()
 {
     const QList<std::pair<QWidget *, QString>> names = {
-        {this, u"Tirmuna 食物相克查询"_s},
         {StatusBar1, u"状态栏"_s},
         {StatusBar1->panel(0), u"状态"_s},
         {StatusBar1->panel(1), u"数据库版本"_s},
@@ -313,7 +325,10 @@ void TForm1::setupAccessibleNames()
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
-    ComboBox1->setAccessibleDescription(Label2->text());
+    // The typing goes to the edit inside the box; a screen reader announces that one.
+    ComboBox1->lineEdit()->setAccessibleName(ComboBox1->accessibleName());
+    for (QWidget *box : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox1->lineEdit())})
+        box->setAccessibleDescription(Label2->text());
 }
 
 void TForm1::connectHandlers()

@@ -25,6 +25,8 @@ QString PanelStatusBar::panelText(qsizetype index) const
 void PanelStatusBar::setPanelText(qsizetype index, const QString &text)
 {
     m_panels.at(index)->setText(text);
+    // A panel keeps its short accessible name; screen readers read the text here.
+    m_panels.at(index)->setAccessibleDescription(text);
 }
 
 void PanelStatusBar::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""The window as a screen reader sees it, read and driven through AT-SPI.
+
+Under Xvfb with a private session bus and the accessibility bus: every visible
+control has a sensible role and its Chinese name; pressing 查询 through the
+Action interface searches, and the result pane's text equals what tirmuna-query
+prints; Tab and Shift+Tab from the start state announce each control of the
+tab chain in turn.
+
+usage: atspi.py TIRMUNA TIRMUNA_QUERY
+"""
+
+import subprocess
+import sys
+
+import desktop
+from desktop import APP_CAPTION, Checks, Failure, require
+
+# Role and name of every control a user can see on the lookup page.
+CONTROLS = [
+    ("frame", APP_CAPTION),
+    ("push button", "退出"),
+    ("push button", "软件更新"),
+    ("push button", "更多查询"),
+    ("push button", "查询"),
+    ("combo box", "要查询的食物"),
+    ("text", "要查询的食物"),  # the edit inside the query box, which takes the typing
+    ("list", "食物搭配列表"),
+    ("text", "查询结果"),
+    ("page tab", "Tirmuna"),
+    ("page tab", "关于"),
+    ("status bar", "状态栏"),
+    ("label", "状态"),
+    ("label", "数据库版本"),
+]
+
+# A food, a pair, a pair found only reversed, and nothing found, in this order;
+# with the window title a screen reader reads after each (a pair sets it).
+QUERIES = [
+    ("猪肉", APP_CAPTION),
+    ("柿子和螃蟹", "螃蟹+柿子"),
+    ("鸡蛋和豆浆", "豆浆+鸡蛋"),
+    ("石头", "豆浆+鸡蛋"),
+]
+
+# From the start state (focus on 退出) one Tab at a time, round to 退出 again.
+TAB_CHAIN = ["软件更新", "Tirmuna", "食物搭配列表", "查询结果", "要查询的食物", "查询", "更多查询", "退出"]
+
+
+def expected_pane(tirmuna_query, query):
+    out = subprocess.run([tirmuna_query, query], capture_output=True, check=False).stdout.decode()
+    if not out.strip():
+        raise Failure(f"tirmuna-query printed nothing for {query!r}")
+    return out
+
+
+def same_text(pane, printed):
+    # The pane ends where its last line ends; the terminal output ends with a newline.
+    return pane.rstrip("\n") == printed.rstrip("\n")
+
+
+def check_controls(a11y, app, checks):
+    for role, name in CONTROLS:
+        try:
+            a11y.find(app, role, name)
+            checks.check(f"visible {role} {name!r}", True)
+        except Failure as e:
+            checks.check(f"visible {role} {name!r}", False, str(e))
+
+    # A control a screen reader can land on but cannot name is announced as just its role.
+    unnamed = [a11y.describe(acc) for acc in a11y.walk(app)
+               if a11y.showing(acc) and acc.getState().contains(a11y.pyatspi.STATE_FOCUSABLE) and not acc.name]
+    checks.check("every visible focusable control has a name", not unnamed, ", ".join(unnamed))
+
+    panel = a11y.find(app, "label", "数据库版本")
+    status = "当前数据库版本:1.0.20131128.409"
+    checks.check("the status panel exposes the database version", status in (panel.name, panel.description),
+                 f"name {panel.name!r}, description {panel.description!r}")
+
+
+def check_searches(a11y, app, tirmuna_query, checks):
+    combo = a11y.find(app, "combo box", "要查询的食物")
+    edit = next((acc for acc in a11y.walk(combo) if acc.getRoleName() == "text"), None)
+    if edit is None:
+        raise Failure("the query box has no editable text on the accessibility bus")
+    button = a11y.find(app, "push button", "查询")
+    pane = a11y.find(app, "text", "查询结果")
+    frame = a11y.find(app, "frame", APP_CAPTION)
+    for query, caption in QUERIES:
+        printed = expected_pane(tirmuna_query, query)
+        edit.queryEditableText().setTextContents(query)
+        desktop.poll(f"the query box to read {query!r}", lambda: a11y.text_of(edit) == query, timeout=5,
+                     pump=a11y.pump)
+        a11y.press(button)
+        try:
+            desktop.poll(f"the result pane for {query!r}", lambda: same_text(a11y.text_of(pane), printed),
+                         timeout=5, pump=a11y.pump)
+            checks.check(f"查询 pressed through Action for {query!r}: pane equals tirmuna-query", True)
+        except Failure:
+            checks.check(f"查询 pressed through Action for {query!r}: pane equals tirmuna-query", False,
+                         f"pane {a11y.text_of(pane)!r}\n      expected {printed!r}")
+        checks.check(f"window title after {query!r} reads {caption!r}", frame.name == caption, f"read {frame.name!r}")
+
+
+def walk_chain(dt, a11y, recorder, key, expected, checks, label):
+    seen = []
+    for _ in expected:
+        count = len(recorder.events)
+        dt.keys(key)
+        source = recorder.next_after(count, timeout=3)
+        # Some controls report focus twice (the control and its inner part); take the last.
+        a11y.pump()
+        seen.append(recorder.events[-1].name if source is not None else "(no focus event)")
+    checks.check(f"{label} announces {' → '.join(expected)}", seen == expected, f"announced {' → '.join(seen)}")
+
+
+def body(dt):
+    args = sys.argv[1:]
+    if len(args) != 2:
+        raise Failure("usage: atspi.py TIRMUNA TIRMUNA_QUERY")
+    tirmuna, tirmuna_query = args
+    require(modules=[("pyatspi", "python3-pyatspi")], programs=[("xdotool", "xdotool")])
+    dt.start_xvfb()
+    dt.start_dbus()
+    dt.enable_accessibility()
+    import a11y
+
+    checks = Checks()
+    process = dt.spawn([tirmuna], name="tirmuna")
+    app = a11y.application(process)
+    check_controls(a11y, app, checks)
+    check_searches(a11y, app, tirmuna_query, checks)
+    dt.stop(process)
+
+    # Focus from the start state of a fresh window, moved by real key presses only.
+    recorder = a11y.FocusRecorder()
+    for key, chain in (("Tab", TAB_CHAIN), ("shift+Tab", TAB_CHAIN[-2::-1] + ["退出"])):
+        process = dt.spawn([tirmuna], name="tirmuna")
+        app = a11y.application(process)
+        dt.x_window(process)
+        start = a11y.find(app, "push button", "退出")
+        desktop.poll("退出 to have the focus at start", lambda: a11y.focused(start), timeout=5, pump=a11y.pump)
+        walk_chain(dt, a11y, recorder, key, chain, checks, f"{key} from 退出")
+        dt.stop(process)
+    recorder.close()
+    return checks.failed
+
+
+if __name__ == "__main__":
+    desktop.main("atspi", body)
