@@ -113,12 +113,21 @@ def run_case(dt, a11y, tirmuna, tirmuna_query, im_env, switch_on, steps):
         dt.stop(process)
 
 
-def run_cases(dt, tirmuna, tirmuna_query, im_env, switch_on):
+def run_cases(dt, tirmuna, tirmuna_query, im_env, switch_on, known_faults=None):
+    """known_faults: case title -> why the input-method stack gets it wrong, out of this program's reach.
+    Such a case is reported but does not fail; once it passes it fails, so the entry gets dropped."""
     import a11y
 
+    known_faults = known_faults or {}
     checks = Checks()
     wait_for_pinyin(dt, a11y, tirmuna, im_env, switch_on)
     for title, steps in CASES:
         problem = run_case(dt, a11y, tirmuna, tirmuna_query, im_env, switch_on, steps)
-        checks.check(title, not problem, problem)
+        if title in known_faults:
+            if problem:
+                print(f"known {title}\n      {problem}\n      {known_faults[title]}")
+            else:
+                checks.check(title, False, "passes now: drop it from the known faults")
+        else:
+            checks.check(title, not problem, problem)
     return checks.failed
