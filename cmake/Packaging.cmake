@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own words (context menus, the error box's button) in Chinese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-# All text is Chinese; without a CJK font it shows as boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
+# All text is Chinese; without a CJK font it shows as boxes. On a Wayland
+# desktop qt6-wayland gives a native window instead of one through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-wayland")
 
 if(NOT CPACK_GENERATOR)
     set(CPACK_GENERATOR DEB)
