@@ -10,4 +10,5 @@ cmake -S . -B build-sanitizers -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-sanitizers --parallel "$(nproc)"
 export ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-sanitizers --output-on-failure --parallel "$(nproc)"
+# The desktop tests drive the same code through outside daemons; scripts/test.sh runs them.
+ctest --test-dir build-sanitizers --output-on-failure --parallel "$(nproc)" --label-exclude desktop

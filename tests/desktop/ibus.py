@@ -21,7 +21,7 @@ def body(dt):
             files=[("/usr/libexec/ibus-engine-libpinyin", "ibus-libpinyin"),
                    ("/usr/libexec/ibus-memconf", "ibus"),
                    (os.path.join(plugins, "platforminputcontexts/libibusplatforminputcontextplugin.so"),
-                    "qt6-base-dev")],
+                    "libqt6gui6")],
             modules=[("pyatspi", "python3-pyatspi")])
     dt.start_xvfb()
     dt.start_dbus()

@@ -6,7 +6,7 @@ where a desktop reads it: the title the window hands to the compositor. The
 widget tests run here too, and the window must end cleanly both ways a
 session ends it.
 
-usage: wayland.py TIRMUNA WIDGET_TEST...
+usage: wayland.py TIRMUNA QT_PLUGIN_DIR WIDGET_TEST...
 """
 
 import os
@@ -24,10 +24,11 @@ def titles(log_path):
 
 def body(dt):
     args = sys.argv[1:]
-    if len(args) < 2:
-        raise Failure("usage: wayland.py TIRMUNA WIDGET_TEST...")
-    tirmuna, widget_tests = args[0], args[1:]
-    require(programs=[("weston", "weston")], modules=[("pyatspi", "python3-pyatspi")])
+    if len(args) < 3:
+        raise Failure("usage: wayland.py TIRMUNA QT_PLUGIN_DIR WIDGET_TEST...")
+    tirmuna, plugins, widget_tests = args[0], args[1], args[2:]
+    require(programs=[("weston", "weston")], modules=[("pyatspi", "python3-pyatspi")],
+            files=[(os.path.join(plugins, "platforms/libqwayland-generic.so"), "qt6-wayland")])
 
     dt.start_dbus()
     dt.enable_accessibility()
