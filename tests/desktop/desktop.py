@@ -41,15 +41,17 @@ def poll(what, condition, timeout=20.0, interval=0.05, pump=None):
 
 def require(programs=(), files=(), modules=()):
     """Fails with the Debian package to install for every missing piece."""
-    missing = [f"{p} (Debian package {pkg})" for p, pkg in programs if not shutil.which(p)]
-    missing += [f"{f} (Debian package {pkg})" for f, pkg in files if not os.path.exists(f)]
+    missing = [(p, pkg) for p, pkg in programs if not shutil.which(p)]
+    missing += [(f, pkg) for f, pkg in files if not os.path.exists(f)]
     for module, pkg in modules:
         try:
             __import__(module)
         except ImportError:
-            missing.append(f"Python module {module} for {sys.executable} (Debian package {pkg})")
+            missing.append((f"Python module {module} for {sys.executable}", pkg))
     if missing:
-        raise Failure("missing: " + "; ".join(missing) + " -- run bash scripts/deps.sh")
+        packages = " ".join(sorted({pkg for _, pkg in missing}))
+        raise Failure("missing: " + "; ".join(f"{what} (Debian package {pkg})" for what, pkg in missing)
+                      + f" -- install with: bash scripts/deps.sh {packages}")
 
 
 def _display_range():
