@@ -11,4 +11,9 @@ cmake --build build-sanitizers --parallel "$(nproc)"
 export ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The desktop tests drive the same code through outside daemons; scripts/test.sh runs them.
-ctest --test-dir build-sanitizers --output-on-failure --parallel "$(nproc)" --label-exclude desktop
+ctest --test-dir build-sanitizers --output-on-failure --parallel "$(nproc)" --label-exclude "desktop|xcb"
+# On xcb, libxkbcommon-x11 hands strndup() a keymap name that is not
+# NUL-terminated within its length, which strict string checks report, and
+# libdbus keeps a buffer to the end; neither is ours.
+ASAN_OPTIONS="detect_stack_use_after_return=1" LSAN_OPTIONS="suppressions=$PWD/tests/xcb-leaks.supp" \
+    ctest --test-dir build-sanitizers --output-on-failure --parallel "$(nproc)" --label-regex xcb
