@@ -2,35 +2,22 @@
 // holding one label of Chinese text in the window's face and size, no skin,
 // ending at its first frame. Any window showing Chinese pays this much.
 
+#include "chinesefont.h"
 #include "startup_common.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString chineseFace()
-{
-    for (const QString &family : {u"微软雅黑"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
-                                  u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s}) {
-        if (QFontDatabase::hasFamily(family))
-            return family;
-    }
-    return QString();
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    applyChineseFace();
     QWidget window;
     window.setFixedSize(599, 508);
-    QFont font(chineseFace());
+    QFont font = QApplication::font();
     font.setPixelSize(13);
     window.setFont(font);
     QLabel label(u"如：“猪肉”或“柿子和螃蟹”"_s, &window);
