@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QTimer>
 
+#ifdef TIRMUNA_XCB_ROUND_TRIP
+#include <xcb/xcb.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +51,24 @@ private:
         std::fclose(in);
     }
 
+    // One request answered by the display server: everything sent before it,
+    // the frame included, has been handled. QGuiApplication::sync() would also
+    // run pending events, which is work after the first frame.
+    static void roundTrip()
+    {
+#ifdef TIRMUNA_XCB_ROUND_TRIP
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            xcb_connection_t *connection = x11->connection();
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            return;
+        }
+#endif
+        QGuiApplication::sync();
+    }
+
     static void finish()
     {
-        QGuiApplication::sync();
+        roundTrip();
         if (const char *report = std::getenv("TIRMUNA_FIRST_FRAME_MEMORY")) {
             if (std::FILE *out = std::fopen(report, "a")) {
                 copyLines("/proc/self/smaps_rollup", "Private_Dirty:", out);
