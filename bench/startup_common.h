@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
-#include <QTimer>
 
 #ifdef TIRMUNA_XCB_ROUND_TRIP
 #include <xcb/xcb.h>
@@ -32,9 +32,18 @@ protected:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             // The paint is flushed before control returns to the event loop.
-            QTimer::singleShot(0, this, &FirstFrameExit::finish);
+            // High priority: ahead of anything else queued, which belongs
+            // after the first frame.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            finish();
+        return QObject::event(event);
     }
 
 private:
