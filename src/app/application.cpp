@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -27,6 +28,17 @@ QString messageOf(const std::exception &error)
 }
 
 } // namespace
+
+QIcon applicationIcon(bool withLargeSizes)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        if (size > 64 && !withLargeSizes)
+            break;
+        icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 QString applicationTitle(const QString &executablePath)
 {
@@ -75,11 +87,10 @@ void showException(const std::exception_ptr &error)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    // The application icon, for the window and its task-bar entry.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    // The application icon, for the window and its task-bar entry. Each size
+    // is decoded when added; the large ones, for docks and switchers, follow
+    // the first frame (see Run).
+    setWindowIcon(applicationIcon(false));
     applyChineseFace();
     // The whole program speaks Chinese, whatever the locale: Qt's own words
     // (context menus, the error box's button) too. Without the file Qt's
@@ -108,9 +119,21 @@ void Application::Initialize()
 
 int Application::Run()
 {
-    if (m_mainForm)
+    if (m_mainForm) {
+        m_mainForm->installEventFilter(this);
         m_mainForm->show();
+    }
     return exec();
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainForm && event->type() == QEvent::Paint) {
+        m_mainForm->removeEventFilter(this);
+        // Queued, so that the frame being painted reaches the screen first.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(applicationIcon(true)); });
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

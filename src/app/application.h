@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <utility>
@@ -11,6 +12,9 @@ class EAbort final : public std::exception
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
+
+// The application icon: the sizes up to 64 pixels, or every size.
+QIcon applicationIcon(bool withLargeSizes);
 
 // The error box's title: the executable's file name without its folder, cut
 // at the first ".", with every character after the first lower-cased.
@@ -59,6 +63,9 @@ public:
     int Run();
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_mainForm = nullptr;
