@@ -29,13 +29,12 @@ QString messageOf(const std::exception &error)
 
 } // namespace
 
-QIcon applicationIcon(bool withLargeSizes)
+QIcon applicationIcon(bool everySize)
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        if (size > 64 && !withLargeSizes)
-            break;
-        icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
+        if (everySize || size == 32)
+            icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
     }
     return icon;
 }
@@ -88,8 +87,8 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     // The application icon, for the window and its task-bar entry. Each size
-    // is decoded when added; the large ones, for docks and switchers, follow
-    // the first frame (see Run).
+    // is decoded when added, so the window starts with the 32-pixel one and
+    // the others follow its first frame (see Run).
     setWindowIcon(applicationIcon(false));
     applyChineseFace();
     // The whole program speaks Chinese, whatever the locale: Qt's own words

@@ -13,8 +13,8 @@ public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
 
-// The application icon: the sizes up to 64 pixels, or every size.
-QIcon applicationIcon(bool withLargeSizes);
+// The application icon: its 32-pixel size alone, or every size.
+QIcon applicationIcon(bool everySize);
 
 // The error box's title: the executable's file name without its folder, cut
 // at the first ".", with every character after the first lower-cased.
