@@ -52,6 +52,10 @@ void BenchSearch::search_data()
     QTest::newRow("lone-plus") << u"+"_s << 812;
     QTest::newRow("paste-1MiB-joiners") << repeatedTo(u"柿子和螃蟹"_s, OneMiB) << 0;
     QTest::newRow("paste-1MiB-plain") << repeatedTo(u"猪肉"_s, OneMiB) << 0;
+    // Only the first two pieces of a query split at "+" are read, so a flood
+    // of joiners should cost about what the same length of letters costs.
+    QTest::newRow("flood-1M-joiners") << repeatedTo(u"+"_s, 1000000) << 0;
+    QTest::newRow("flood-1M-plain") << repeatedTo(u"x"_s, 1000000) << 0;
 }
 
 void BenchSearch::search()

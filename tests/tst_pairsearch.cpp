@@ -1,5 +1,6 @@
 #include "knowledgebase.h"
 #include "pairsearch.h"
+#include "Unit_Kelvane_Function.h"
 
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
     void caseFolding();
     void bracketBreaksShownLine();
     void onlyTheHeadIsSearched();
+    void reversedPair_data();
+    void reversedPair();
 };
 
 void TestPairSearch::shippedData_data()
@@ -143,6 +146,44 @@ void TestPairSearch::onlyTheHeadIsSearched()
     const KnowledgeBase base({u"一二三四五六七八九十"_s});
     QCOMPARE(pairSearch(base, u"八"_s).matchedLines.size(), 1);
     QCOMPARE(pairSearch(base, u"九"_s).matchedLines.size(), 0);
+}
+
+void TestPairSearch::reversedPair_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("reversed");
+
+    QTest::newRow("pair") << u"柿子+螃蟹"_s << u"螃蟹+柿子"_s;
+    QTest::newRow("three foods") << u"甲鱼+黄鳝+螃蟹"_s << u"黄鳝++甲鱼"_s;
+    QTest::newRow("leading joiner") << u"+猪肉"_s << u"猪肉+"_s;
+    QTest::newRow("trailing joiner") << u"猪肉+"_s << u"+猪肉"_s;
+    QTest::newRow("double joiner") << u"黄鳝++甲鱼"_s << u"++黄鳝"_s;
+    QTest::newRow("leading double joiner") << u"++猪肉"_s << u"++"_s;
+    QTest::newRow("trailing double joiner") << u"猪肉++"_s << u"++猪肉"_s;
+    QTest::newRow("one joiner") << u"+"_s << u"+"_s;
+    QTest::newRow("two joiners") << u"++"_s << u"++"_s;
+    QTest::newRow("three joiners") << u"+++"_s << u"++"_s;
+    QTest::newRow("many joiners") << u"+"_s.repeated(100000) << u"++"_s;
+    QTest::newRow("many mixed joiners") << u"和与 "_s.repeated(30000) << u"++"_s;
+    QTest::newRow("food after many joiners") << u"+"_s.repeated(50000) + u"猪肉"_s << u"++"_s;
+    QTest::newRow("many foods") << u"甲+乙"_s.repeated(30000) << u"乙甲++甲"_s;
+}
+
+// The reversed pair is built from the first two items of the query split at
+// "+"; reading only those must give what splitting the whole query gives.
+void TestPairSearch::reversedPair()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, reversed);
+
+    const QStringList pieces = SplitText(normalizedQuery(query), u"+"_s);
+    QString removed = pieces.at(0);
+    removed.remove(u'+');
+    QCOMPARE(pieces.at(1) + u'+' + removed, reversed);
+
+    const SearchResult result = pairSearch(KnowledgeBase::builtIn(), query);
+    QVERIFY(result.captionChanges);
+    QCOMPARE(result.caption, reversed);
 }
 
 QTEST_GUILESS_MAIN(TestPairSearch)

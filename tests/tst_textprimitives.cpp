@@ -24,6 +24,8 @@ private slots:
     void takeLeft();
     void splitText_data();
     void splitText();
+    void splitTextFirst_data();
+    void splitTextFirst();
 };
 
 void TestTextPrimitives::substring_data()
@@ -189,6 +191,12 @@ void TestTextPrimitives::splitText_data()
     QTest::newRow("empty text") << QString() << plus << QStringList();
     QTest::newRow("empty text, empty delimiter") << QString() << QString() << QStringList();
     QTest::newRow("empty delimiter") << u"ab"_s << QString() << QStringList{u"ab"_s};
+    // Each item is the first p - L + 1 characters of the rest: a two-character
+    // delimiter leaves none of itself in the item, a three-character one also
+    // takes the last character before it.
+    QTest::newRow("two-character delimiter") << u"甲<>乙<>丙"_s << u"<>"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s};
+    QTest::newRow("three-character delimiter") << u"甲鱼<=>黄鳝"_s << u"<=>"_s << QStringList{u"甲"_s, u"黄鳝"_s};
+    QTest::newRow("three-character delimiter first") << u"<=>甲"_s << u"<=>"_s << QStringList{QString(), u"甲"_s};
 }
 
 void TestTextPrimitives::splitText()
@@ -197,6 +205,41 @@ void TestTextPrimitives::splitText()
     QFETCH(QString, delimiter);
     QFETCH(QStringList, expected);
     QCOMPARE(SplitText(text, delimiter), expected);
+}
+
+void TestTextPrimitives::splitTextFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("maxItems");
+
+    const QString plus = u"+"_s;
+    QTest::newRow("two of A+B+C") << u"甲鱼+黄鳝+螃蟹"_s << plus << 2;
+    QTest::newRow("two of A+B") << u"柿子+螃蟹"_s << plus << 2;
+    QTest::newRow("two of A+") << u"猪肉+"_s << plus << 2;
+    QTest::newRow("two of +A") << u"+猪肉"_s << plus << 2;
+    QTest::newRow("two of + alone") << plus << plus << 2;
+    QTest::newRow("two of A++B") << u"黄鳝++甲鱼"_s << plus << 2;
+    QTest::newRow("two of a joiner flood") << plus.repeated(10000) << plus << 2;
+    QTest::newRow("one of A+B") << u"柿子+螃蟹"_s << plus << 1;
+    QTest::newRow("two of A") << u"猪肉"_s << plus << 2;
+    QTest::newRow("all of A+B+C") << u"甲鱼+黄鳝+螃蟹"_s << plus << 3;
+    QTest::newRow("more than there are") << u"甲鱼+黄鳝+螃蟹"_s << plus << 9;
+    QTest::newRow("none") << u"柿子+螃蟹"_s << plus << 0;
+    QTest::newRow("negative") << u"柿子+螃蟹"_s << plus << -1;
+    QTest::newRow("two of empty") << QString() << plus << 2;
+    QTest::newRow("two at a three-character delimiter") << u"甲鱼<=>黄鳝<=>螃蟹"_s << u"<=>"_s << 2;
+    QTest::newRow("two at an empty delimiter") << u"ab"_s << QString() << 2;
+}
+
+// The items are those of SplitText, cut to the count.
+void TestTextPrimitives::splitTextFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, delimiter);
+    QFETCH(int, maxItems);
+    const QStringList all = SplitText(text, delimiter);
+    QCOMPARE(SplitTextFirst(text, delimiter, maxItems), all.first(qBound(0, maxItems, int(all.size()))));
 }
 
 QTEST_GUILESS_MAIN(TestTextPrimitives)

@@ -2,6 +2,8 @@
 
 #include "textprimitives.h"
 
+#include <limits>
+
 QString TakeLeft(const QString &text, quint16 count)
 {
     return Text::substring(text, 1, count);
@@ -9,8 +11,13 @@ QString TakeLeft(const QString &text, quint16 count)
 
 QStringList SplitText(const QString &text, const QString &delimiter)
 {
+    return SplitTextFirst(text, delimiter, std::numeric_limits<qsizetype>::max());
+}
+
+QStringList SplitTextFirst(const QString &text, const QString &delimiter, qsizetype maxItems)
+{
     QStringList items;
-    if (text.isEmpty())
+    if (text.isEmpty() || maxItems <= 0)
         return items;
 
     // The rest is tracked as an offset instead of being cut off the front on
@@ -19,13 +26,14 @@ QStringList SplitText(const QString &text, const QString &delimiter)
     const qsizetype delimiterLength = Text::length(delimiter);
     qsizetype restStart = 0;
     qsizetype p = Text::find(delimiter, all);
-    while (p != 0) {
+    while (p != 0 && items.size() < maxItems) {
         const QStringView rest = all.sliced(restStart);
         const qsizetype take = p - delimiterLength + 1;
         items.append(take > 0 ? rest.first(qMin(take, rest.size())).toString() : QString());
         restStart += qMin(p + delimiterLength - 1, rest.size());
         p = Text::find(delimiter, all.sliced(restStart));
     }
-    items.append(all.sliced(restStart).toString());
+    if (items.size() < maxItems)
+        items.append(all.sliced(restStart).toString());
     return items;
 }

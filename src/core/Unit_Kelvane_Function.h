@@ -13,3 +13,8 @@ QString TakeLeft(const QString &text, quint16 count);
 // L the delimiter length). An empty text gives no items at all. The list is
 // the caller's.
 QStringList SplitText(const QString &text, const QString &delimiter);
+
+// The first maxItems items of SplitText(text, delimiter), or all of them when
+// there are fewer, without building the rest: a pasted query may hold a
+// million delimiters of which the search reads two.
+QStringList SplitTextFirst(const QString &text, const QString &delimiter, qsizetype maxItems);
