@@ -112,6 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(SplitText(text, plus).size() == text.count(u'+') + 1);
     checkSplit(text, delimiter);
 
+    // The search reads only the first items; they must be SplitText's.
+    const qsizetype first = qsizetype(unitAt(text, 2) % 5);
+    for (const QString &d : {plus, delimiter}) {
+        const QStringList all = SplitText(text, d);
+        FUZZ_CHECK(SplitTextFirst(text, d, first) == all.first(qMin(first, all.size())));
+    }
+
     FUZZ_CHECK(Text::length(text) == n);
 
     const QString upper = Text::upperCase(text);

@@ -25,15 +25,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export UBSAN_OPTIONS=print_stacktrace=1
 
+# The search takes whole pastes: room for a million bytes (500,000 code
+# units) and a seed that fills it with joiners, which mutation alone would
+# take far longer than a run to grow. The text routines' reference versions
+# are quadratic, so they keep libFuzzer's default length.
+declare -A max_len=([text]=0 [search]=1000000)
+
 failed=()
 for name in text search; do
     corpus="$work/$name"
     crashes="build-fuzz/crashes/$name"
     cp -r "fuzz/corpus/$name" "$corpus"
+    if ((max_len[$name])); then
+        # "+" in UTF-16LE, as many as fit.
+        perl -e 'print "+\0" x ($ARGV[0] / 2)' "${max_len[$name]}" >"$corpus/joiner-flood"
+    fi
     rm -rf "$crashes"
     mkdir -p "$crashes"
     echo "== fuzz_$name for ${seconds}s"
-    if ! "build-fuzz/fuzz/fuzz_$name" "$corpus" -dict=fuzz/utf16.dict \
+    if ! "build-fuzz/fuzz/fuzz_$name" "$corpus" -dict=fuzz/utf16.dict -max_len="${max_len[$name]}" \
         -max_total_time="$seconds" -timeout=10 -artifact_prefix="$crashes/" -print_final_stats=1; then
         failed+=("fuzz_$name")
         # The input is UTF-16LE; show it readably too, for the CI log.

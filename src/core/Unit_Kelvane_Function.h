@@ -8,10 +8,11 @@ QString TakeLeft(const QString &text, quint16 count);
 
 // Splits text at every occurrence of delimiter. With a one-character
 // delimiter each item but the last keeps the delimiter that ended it ("A+B"
-// gives "A+", "B"); a longer one keeps only its first character, since each
-// item is the first p - L + 1 characters of the rest (p the match position,
-// L the delimiter length). An empty text gives no items at all. The list is
-// the caller's.
+// gives "A+", "B"). Each item is the first p - L + 1 characters of the rest
+// (p the match position, L the delimiter length), so a longer delimiter ends
+// the item L - 1 characters early: a two-character one leaves none of itself
+// in the item, a three-character one also drops the character before it. An
+// empty text gives no items at all. The list is the caller's.
 QStringList SplitText(const QString &text, const QString &delimiter);
 
 // The first maxItems items of SplitText(text, delimiter), or all of them when
