@@ -26,19 +26,22 @@ trap 'rm -rf "$work"' EXIT
 export UBSAN_OPTIONS=print_stacktrace=1
 
 # The search takes whole pastes: room for a million bytes (500,000 code
-# units) and a seed that fills it with joiners, which mutation alone would
-# take far longer than a run to grow. The text routines' reference versions
-# are quadratic, so they keep libFuzzer's default length.
+# units), and a seed of 50,000 joiners to grow floods from, which mutation
+# alone would take far longer than a run to build. A seed of the full length
+# would cut a 20-second run to a few hundred inputs (about 5 a second under
+# the sanitizers); with this one it gets through some ten thousand. The text
+# routines' reference versions are quadratic, so they keep libFuzzer's own
+# length.
 declare -A max_len=([text]=0 [search]=1000000)
+declare -A flood=([text]=0 [search]=50000)
 
 failed=()
 for name in text search; do
     corpus="$work/$name"
     crashes="build-fuzz/crashes/$name"
     cp -r "fuzz/corpus/$name" "$corpus"
-    if ((max_len[$name])); then
-        # "+" in UTF-16LE, as many as fit.
-        perl -e 'print "+\0" x ($ARGV[0] / 2)' "${max_len[$name]}" >"$corpus/joiner-flood"
+    if ((flood[$name])); then
+        perl -e 'print "+\0" x $ARGV[0]' "${flood[$name]}" >"$corpus/joiner-flood" # "+" in UTF-16LE
     fi
     rm -rf "$crashes"
     mkdir -p "$crashes"
