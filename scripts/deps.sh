@@ -6,7 +6,7 @@ set -euo pipefail
 if (($#)); then
     packages=("$@")
 else
-    packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n xvfb)
+    packages=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev fonts-noto-cjk qt6-translations-l10n xvfb)
 fi
 
 missing=()

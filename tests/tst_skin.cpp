@@ -46,6 +46,43 @@ QByteArray streamOf(const QByteArray &body)
     return stream + body;
 }
 
+// A stream of a package that is fine but for its style sheet.
+QByteArray streamWithSheet(const QString &sheet)
+{
+    const QJsonObject package{{u"format"_s, 1}, {u"name"_s, u"试验"_s}, {u"styleSheet"_s, sheet}};
+    return streamOf(qCompress(QJsonDocument(package).toJson()));
+}
+
+// body with the unpacked size its first four bytes declare set to size.
+QByteArray declaring(QByteArray body, quint32 size)
+{
+    qToBigEndian<quint32>(size, body.data());
+    return body;
+}
+
+// Everything Qt says while a test runs, kept instead of printed, but for the
+// offscreen platform's note on every window shown.
+struct MessageCatcher
+{
+    static inline QStringList *messages = nullptr;
+    QStringList caught;
+    QtMessageHandler previous;
+
+    MessageCatcher()
+    {
+        messages = &caught;
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            if (!message.contains(u"propagateSizeHints"_s))
+                messages->append(message);
+        });
+    }
+    ~MessageCatcher()
+    {
+        qInstallMessageHandler(previous);
+        messages = nullptr;
+    }
+};
+
 // A window with one control of each kind the fixture needs; list and button
 // carry a tag when asked.
 struct Fixture
@@ -89,6 +126,8 @@ private slots:
     void drawnInTheSkin();
     void damagedStream_data();
     void damagedStream();
+    void imagesFromResources_data();
+    void imagesFromResources();
     void otherWindowsAndMessageBoxes();
     void onlyThisForm();
     void disableTag();
@@ -173,15 +212,38 @@ void TestSkin::damagedStream_data()
     QTest::newRow("not a skin package") << streamOf(qCompress("just text"));
     QTest::newRow("package without a style sheet")
         << streamOf(qCompress(QJsonDocument(QJsonObject{{u"format"_s, 1}}).toJson()));
+
+    // Sheets Qt cannot parse, or that would make it read files at run time.
+    QTest::newRow("unparseable sheet") << streamWithSheet(u"QWidget[skin=\"true\" { color: red; }"_s);
+    QTest::newRow("unbalanced sheet") << streamWithSheet(u"QWidget { color: red; } }"_s);
+    QTest::newRow("url( to a file path") << streamWithSheet(u"QPushButton { image: url(/etc/hostname); }"_s);
+    QTest::newRow("url( to a relative file") << streamWithSheet(u"QWidget { border-image: url(\"skin.png\"); }"_s);
+    QTest::newRow("URL( to a file URL") << streamWithSheet(u"QWidget { border-image: URL(file:///etc/hostname); }"_s);
+    QTest::newRow("url( spelt with an escape") << streamWithSheet(u"QWidget { image: \\75rl(/etc/hostname); }"_s);
+
+    // Sizes: a package far larger than any skin, declared or not.
+    const QByteArray big = qCompress(QJsonDocument(QJsonObject{
+        {u"format"_s, 1}, {u"name"_s, u"大"_s},
+        {u"styleSheet"_s, u"QWidget { color: red; }\n/* "_s + QString(8 << 20, u'x') + u" */"_s}}).toJson());
+    QTest::newRow("package over the limit") << streamOf(big);
+    QTest::newRow("package over the limit, declared small") << streamOf(declaring(big, 1000));
+    const QByteArray small = streamWithSheet(u"QWidget { color: red; }"_s).sliced(4);
+    QTest::newRow("declared size over the limit") << streamOf(declaring(small, 1u << 30));
 }
 
 void TestSkin::damagedStream()
 {
     QFETCH(QByteArray, stream);
     Fixture fixture;
-    TSkinData skin(fixture.window.get(), stream);
-    QVERIFY(!skin.Active());
-    fixture.show();
+    {
+        // Off without a word, not even on stderr, and before anything is drawn.
+        MessageCatcher catcher;
+        TSkinData skin(fixture.window.get(), stream);
+        QVERIFY(!skin.Active());
+        fixture.show();
+        fixture.window->grab();
+        QVERIFY2(catcher.caught.isEmpty(), qPrintable(catcher.caught.join(u'\n')));
+    }
     QVERIFY(!TSkinData::isSkinned(fixture.window.get()));
     QVERIFY(!TSkinData::isSkinned(fixture.button));
     QVERIFY(fixture.window->styleSheet().isEmpty());
@@ -191,6 +253,31 @@ void TestSkin::damagedStream()
     QObject::connect(fixture.button, &QPushButton::clicked, fixture.window.get(), [&clicks] { ++clicks; });
     QTest::mouseClick(fixture.button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
+}
+
+void TestSkin::imagesFromResources_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow(":/") << u"QPushButton[skin=\"true\"] { image: url(:/icons/tirmuna-16.png); }"_s;
+    QTest::newRow("qrc:/, quoted, spaced") << u"QWidget { border-image: url( \"qrc:/icons/tirmuna-16.png\" ); }"_s;
+    QTest::newRow("URL( in capitals") << u"QWidget { border-image: URL(':/icons/tirmuna-16.png'); }"_s;
+    QTest::newRow("declarations only") << u"color: #1e3a2f;"_s;
+}
+
+// The limits turn away only what they are for: the program's own images and
+// anything Qt parses still make a skin.
+void TestSkin::imagesFromResources()
+{
+    QFETCH(QString, sheet);
+    Fixture fixture;
+    MessageCatcher catcher;
+    TSkinData skin(fixture.window.get(), streamWithSheet(sheet));
+    QVERIFY(skin.Active());
+    fixture.show();
+    fixture.window->grab();
+    QVERIFY(TSkinData::isSkinned(fixture.button));
+    QVERIFY(fixture.window->styleSheet().contains(sheet));
+    QVERIFY2(catcher.caught.isEmpty(), qPrintable(catcher.caught.join(u'\n')));
 }
 
 void TestSkin::otherWindowsAndMessageBoxes()

@@ -1,5 +1,7 @@
 #include "skindata.h"
 
+#include "skinpackage.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -24,7 +26,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -93,24 +94,22 @@ TSkinData::~TSkinData()
 
 bool TSkinData::load(const QByteArray &stream)
 {
-    if (stream.size() < 4)
-        return false;
-    const quint32 count = qFromLittleEndian<quint32>(stream.constData());
-    if (count != quint32(stream.size() - 4))
-        return false;
-    // A damaged skin switches skinning off without a word, not even on stderr.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const QByteArray package = qUncompress(stream.sliced(4));
-    qInstallMessageHandler(previous);
-    if (package.isEmpty())
+    // A damaged, oversized or unusable skin switches skinning off without a
+    // word, not even on stderr.
+    const QByteArray package = SkinPackage::unpack(stream);
+    if (package.isNull())
         return false;
     QJsonParseError error;
-    const QJsonObject skin = QJsonDocument::fromJson(package, &error).object();
-    if (error.error != QJsonParseError::NoError || skin.value(u"format"_s).toInt() != 1)
+    const QJsonDocument document = QJsonDocument::fromJson(package, &error);
+    const QJsonObject skin = document.object();
+    if (error.error != QJsonParseError::NoError || !document.isObject() || skin.value(u"format"_s).toInt() != 1)
         return false;
-    m_styleSheet = skin.value(u"styleSheet"_s).toString();
+    const QString styleSheet = skin.value(u"styleSheet"_s).toString();
+    if (!SkinPackage::sheetProblem(styleSheet).isEmpty())
+        return false;
+    m_styleSheet = styleSheet;
     m_skinName = skin.value(u"name"_s).toString();
-    return !m_styleSheet.isEmpty();
+    return true;
 }
 
 int TSkinData::tagOf(const QObject *object)
