@@ -59,13 +59,27 @@ void BenchWindowSearch::search()
     QPlainTextEdit *pane = m_form->Memo_Info;
     QLineEdit *edit = m_form->ComboBox1->lineEdit();
     if (pasted) {
-        // The whole paste as a user does it: into the box, then 查询.
+        // The whole paste as a user does it: into the box, then 查询, until
+        // both the box and the pane have been painted.
         QApplication::clipboard()->setText(query);
-        QBENCHMARK {
+        QCOMPARE(QApplication::clipboard()->text().size(), query.size());
+        const auto pasteAndSearch = [&] {
             edit->clear();
             edit->paste();
             m_form->Button_Search->click();
+            edit->repaint();
             pane->viewport()->repaint();
+        };
+        // The box keeps at most maxLength characters (32,767 unless lifted):
+        // say how much of the paste the timing below covers.
+        pasteAndSearch();
+        const qsizetype reached = edit->text().size();
+        qInfo("%lld of %lld pasted characters reached the query box (its limit: %d)", qlonglong(reached),
+              qlonglong(query.size()), edit->maxLength());
+        QCOMPARE(reached, qMin(query.size(), qsizetype(edit->maxLength())));
+        QCOMPARE(m_form->ComboBox1->currentText(), query.first(reached));
+        QBENCHMARK {
+            pasteAndSearch();
         }
         return;
     }
