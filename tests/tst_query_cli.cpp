@@ -2,11 +2,20 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Where the child's standard output goes in the write-error cases.
+enum StandardOutput { DevFull, Closed, PipeWithoutReader };
 
 struct Run
 {
@@ -37,8 +46,11 @@ Run runQuery(const QList<QByteArray> &arguments)
     QProcess process;
     useCLocale(process);
     QStringList args;
-    for (const QByteArray &a : arguments)
-        args.append(QString::fromUtf8(a));
+    for (const QByteArray &a : arguments) {
+        // QString::fromUtf8() would drop a leading byte-order mark.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        args.append(utf8.decode(a));
+    }
     process.start(QStringLiteral(TIRMUNA_QUERY_PATH), args);
     return finish(process);
 }
@@ -50,6 +62,8 @@ QByteArray dataFile(const char *name)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(StandardOutput)
 
 class TestQueryCli final : public QObject
 {
@@ -63,6 +77,8 @@ private slots:
     void usageErrors();
     void version();
     void invalidUtf8Argument();
+    void writeErrors_data();
+    void writeErrors();
 };
 
 void TestQueryCli::lookups_data()
@@ -81,6 +97,15 @@ void TestQueryCli::lookups_data()
     QTest::newRow("-- before a dash") << QList<QByteArray>{"--", "-猪肉"} << 1 << nothing;
     QTest::newRow("control characters") << QList<QByteArray>{"\x01\t\x1b[2J"} << 1 << nothing;
     QTest::newRow("long query") << QList<QByteArray>{QByteArray(100000, 'a')} << 1 << nothing;
+    // A byte-order mark is an ordinary character to the search, as in the window.
+    QTest::newRow("byte-order mark before a food") << QList<QByteArray>{"\uFEFF猪肉"} << 1 << nothing;
+    QTest::newRow("byte-order mark before a pair") << QList<QByteArray>{"\uFEFF柿子和螃蟹"} << 1 << nothing;
+    // Each argument stays below the kernel's 128 KiB limit for one argument.
+    QTest::newRow("joiner flood of +") << QList<QByteArray>{QByteArray(120000, '+')} << 1 << nothing;
+    QTest::newRow("pair in a joiner flood of 和")
+        << QList<QByteArray>{"柿子" + QByteArray("和").repeated(40000) + "螃蟹"} << 1 << nothing;
+    QTest::newRow("joiner flood of 和 over eight words")
+        << QList<QByteArray>(8, QByteArray("和").repeated(40000)) << 1 << nothing;
 }
 
 void TestQueryCli::lookups()
@@ -141,6 +166,77 @@ void TestQueryCli::invalidUtf8Argument()
     const Run run = finish(process);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("对不起,没有查到您要的信息\n"));
+}
+
+void TestQueryCli::writeErrors_data()
+{
+    QTest::addColumn<StandardOutput>("standardOutput");
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray full = "tirmuna-query: write error: No space left on device\n";
+    const QByteArray closed = "tirmuna-query: write error: Bad file descriptor\n";
+    const QByteArray broken = "tirmuna-query: write error: Broken pipe\n";
+    QTest::newRow("/dev/full, a match") << DevFull << QList<QByteArray>{"猪肉"} << 3 << full;
+    QTest::newRow("/dev/full, nothing found") << DevFull << QList<QByteArray>{"石头"} << 3 << full;
+    QTest::newRow("/dev/full, --version") << DevFull << QList<QByteArray>{"--version"} << 3 << full;
+    QTest::newRow("/dev/full, usage error only on stderr")
+        << DevFull << QList<QByteArray>{"--frobnicate"} << 2
+        << QByteArray("tirmuna-query: Unknown option 'frobnicate'.\n"
+                      "Try 'tirmuna-query --help' for more information.\n");
+    QTest::newRow("closed, --lines") << Closed << QList<QByteArray>{"--lines"} << 3 << closed;
+    QTest::newRow("closed, --help") << Closed << QList<QByteArray>{"--help"} << 3 << closed;
+    QTest::newRow("pipe without reader, a pair") << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << broken;
+    QTest::newRow("pipe without reader, --pairs") << PipeWithoutReader << QList<QByteArray>{"--pairs"} << 3 << broken;
+}
+
+void TestQueryCli::writeErrors()
+{
+    QFETCH(StandardOutput, standardOutput);
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+
+    // The reader end is gone before the child starts, so its first write fails.
+    int pipeEnds[2] = {-1, -1};
+    if (standardOutput == PipeWithoutReader) {
+        QCOMPARE(pipe2(pipeEnds, O_CLOEXEC), 0);
+        close(pipeEnds[0]);
+    }
+    const int writeEnd = pipeEnds[1];
+
+    QProcess process;
+    useCLocale(process);
+    // Runs in the child between fork and exec, after QProcess has set up the
+    // standard channels: async-signal-safe calls only.
+    process.setChildProcessModifier([standardOutput, writeEnd] {
+        switch (standardOutput) {
+        case DevFull:
+            if (const int fd = open("/dev/full", O_WRONLY); fd != -1)
+                dup2(fd, STDOUT_FILENO);
+            break;
+        case Closed:
+            close(STDOUT_FILENO);
+            break;
+        case PipeWithoutReader:
+            dup2(writeEnd, STDOUT_FILENO);
+            // Ignored dispositions survive exec: the write fails with EPIPE
+            // instead of killing the child.
+            signal(SIGPIPE, SIG_IGN);
+            break;
+        }
+    });
+    QStringList args;
+    for (const QByteArray &a : arguments)
+        args.append(QString::fromUtf8(a));
+    process.start(QStringLiteral(TIRMUNA_QUERY_PATH), args);
+    const Run run = finish(process);
+    if (writeEnd != -1)
+        close(writeEnd);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, error);
 }
 
 QTEST_GUILESS_MAIN(TestQueryCli)

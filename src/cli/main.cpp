@@ -8,27 +8,59 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum ExitCode { Found = 0, NothingFound = 1, UsageError = 2 };
+enum ExitCode { Found = 0, NothingFound = 1, UsageError = 2, WriteError = 3 };
 
-// Always UTF-8, whatever the locale says.
-void print(FILE *stream, const QString &text)
+// A standard stream the caller closed gets /dev/null opened the wrong way
+// round, so that writes to it fail as they should instead of landing in
+// whatever file or pipe Qt opens next and gets that number.
+void reserveStandardStreams()
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened != -1 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
 }
 
-void printLines(const QStringList &lines)
+// Always UTF-8, whatever the locale says. False when the stream refused the
+// text; errno says why.
+bool print(FILE *stream, const QString &text)
 {
-    for (const QString &line : lines)
-        print(stdout, line + u'\n');
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size()))
+        return false;
+    return std::fflush(stream) == 0;
+}
+
+int writeError(int error)
+{
+    print(stderr, QCoreApplication::applicationName() + u": write error: "_s
+                      + QString::fromLocal8Bit(std::strerror(error ? error : EIO)) + u'\n');
+    return WriteError;
+}
+
+// The answer on standard output: status, or WriteError when it did not get through.
+int answer(const QString &text, ExitCode status)
+{
+    return print(stdout, text) ? status : writeError(errno);
 }
 
 int usageError(const QString &message)
@@ -38,20 +70,27 @@ int usageError(const QString &message)
     return UsageError;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// QCoreApplication::arguments() drops a byte-order mark at the start of an
+// argument; here it stays an ordinary character, as it is in the window.
+QStringList decodedArguments(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tirmuna-query"));
-    QCoreApplication::setApplicationVersion(Tirmuna::versionText());
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        arguments.append(utf8.decode(QByteArrayView(argv[i])));
+    }
+    return arguments;
+}
 
+int run(const QStringList &arguments)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Looks up which foods should not be eaten together, and why.\n"
         "查询哪些食物不宜同食及其原因。\n\n"
         "A query is a food (猪肉) or a pair joined by 和, 与, a space or + (柿子和螃蟹).\n"
-        "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error."));
+        "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,\n"
+        "3 when the output could not be written."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption linesOption(QStringLiteral("lines"),
@@ -65,16 +104,12 @@ int main(int argc, char *argv[])
                                                 "Use -- before a query that starts with \"-\"."),
                                  QStringLiteral("QUERY..."));
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText());
-        return Found;
-    }
-    if (parser.isSet(versionOption)) {
-        print(stdout, QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n');
-        return Found;
-    }
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
+        return answer(parser.helpText(), Found);
+    if (parser.isSet(versionOption))
+        return answer(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n', Found);
 
     const QStringList words = parser.positionalArguments();
     const bool listLines = parser.isSet(linesOption);
@@ -84,18 +119,30 @@ int main(int argc, char *argv[])
                               ? QStringLiteral("missing query")
                               : QStringLiteral("give either a query, --lines or --pairs"));
 
-    if (listLines) {
-        printLines(KnowledgeBase::builtIn().lines());
-        return Found;
-    }
-    if (listPairs) {
-        printLines(KnowledgeBase::builtInPairLabels());
-        return Found;
+    if (listLines || listPairs) {
+        const QStringList lines = listLines ? KnowledgeBase::builtIn().lines() : KnowledgeBase::builtInPairLabels();
+        return answer(lines.join(u'\n') + u'\n', Found);
     }
 
     const SearchResult result = pairSearch(KnowledgeBase::builtIn(), words.join(u' '));
     QString text = result.paneText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    print(stdout, text);
-    return result.matchedLines.isEmpty() ? NothingFound : Found;
+    return answer(text, result.matchedLines.isEmpty() ? NothingFound : Found);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    reserveStandardStreams();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tirmuna-query"));
+    QCoreApplication::setApplicationVersion(Tirmuna::versionText());
+
+    int status = run(decodedArguments(argc, argv));
+    // Closing catches what the last flush could not, such as a delayed error
+    // of a network file system.
+    if (std::fclose(stdout) != 0 && status != WriteError)
+        status = writeError(errno);
+    return status;
 }
