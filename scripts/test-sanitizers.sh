@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The publisher's site name here would break a string literal pasted into
+# source, so the window tests check that it comes through as plain text.
 cmake -S . -B build-sanitizers -DCMAKE_BUILD_TYPE=Debug \
+    -DTIRMUNA_PUBLISHER_SITE_NAME='站点 "引号" \ ") + qgetenv("HOME") + QStringLiteral(" <b>粗</b> ${HOME};' \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-sanitizers --parallel "$(nproc)"

@@ -208,6 +208,8 @@ void TestMainWindow::startState()
 
     QCOMPARE(control<QLabel>("Label1")->text(),
              Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
+    // Markup in a site name is shown, not obeyed.
+    QCOMPARE(control<QLabel>("Label1")->textFormat(), Qt::PlainText);
     QVERIFY(control<QLabel>("Label1")->wordWrap());
     QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
 
