@@ -1,0 +1,32 @@
+# The hardening Debian builds its own packages with (dpkg-buildflags with
+# hardening=+all), for the code we ship: position-independent executables,
+# a stack protector, checked string and memory calls, and a relocation table
+# that is read-only from the start (-z relro with -z now).
+
+include(CheckPIESupported)
+check_pie_supported()
+
+# _FORTIFY_SOURCE works only with optimisation, and the sanitizer and fuzz
+# builds want the plain library calls, which their runtimes watch.
+set(tirmuna_fortify ON)
+if(TIRMUNA_FUZZ OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(tirmuna_fortify OFF)
+endif()
+
+# Applies the flags to each target named; executables also get the linker's.
+function(tirmuna_harden)
+    foreach(target IN LISTS ARGN)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+            target_compile_options(${target} PRIVATE -fstack-protector-strong -Wformat -Werror=format-security)
+            if(tirmuna_fortify)
+                target_compile_definitions(${target} PRIVATE
+                    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+            endif()
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "EXECUTABLE" AND NOT APPLE AND NOT WIN32)
+                target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
+            endif()
+        endif()
+    endforeach()
+endfunction()
