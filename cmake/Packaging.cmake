@@ -19,6 +19,18 @@ set(CPACK_PACKAGE_CONTACT "Tirmuna developers <dev@example.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build type may keep debug info; users do not need it.
 set(CPACK_STRIP_FILES ON)
+# strip keeps the compilers' version notes in .comment; Debian's own packages
+# drop them too.
+if(CMAKE_STRIP)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            foreach(program tirmuna tirmuna-query)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()")
+endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine and checks that the
-# installed programs start. Meant for CI and throw-away machines.
+# Builds the Debian package, checks it with lintian, installs it on this
+# machine and checks that the installed programs start. Meant for CI and
+# throw-away machines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/package.sh
+bash scripts/deps.sh lintian
 deb=$(ls build/tirmuna_*.deb | head -n 1)
+
+# Errors and warnings fail; infos and pedantic notes are shown but pass.
+# (lintian also says it should not run as root; that line is left out.)
+status=0
+out=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) || status=$?
+grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
+[[ $status -eq 0 ]] || { echo "FAIL  lintian $deb (status $status)"; exit 1; }
+echo "ok    lintian $deb: no errors or warnings"
+
 DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
 
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
@@ -16,6 +27,8 @@ for f in /usr/share/applications/com.example.Tirmuna.desktop /usr/share/metainfo
     [[ -f $f ]] || { echo "FAIL  $f not installed"; exit 1; }
 done
 echo "ok    desktop file, metainfo and icons installed"
+
+bash scripts/check-runpath.sh /usr/bin/tirmuna /usr/bin/tirmuna-query
 
 # The window keeps running until closed; still up after a few seconds means it started.
 status=0
