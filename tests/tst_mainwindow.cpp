@@ -564,6 +564,8 @@ void TestMainWindow::searchInWindow_data()
                                                 << QList<int>{41, 45, 79, 102, 122, 169, 177, 198, 199, 200,
                                                               201, 202, 203, 204, 224, 259};
     QTest::newRow("nothing found") << u"石头"_s << u"Tirmuna1.0.20131128"_s << QList<int>{};
+    // As in tirmuna-query, a leading byte-order mark is an ordinary character.
+    QTest::newRow("leading byte-order mark") << u"\uFEFF猪肉"_s << u"Tirmuna1.0.20131128"_s << QList<int>{};
 }
 
 void TestMainWindow::searchInWindow()
