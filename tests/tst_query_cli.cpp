@@ -7,8 +7,10 @@
 
 #include <csignal>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,15 @@ Run runQuery(const QList<QByteArray> &arguments)
     return finish(process);
 }
 
+// What the command prints for people ends its lines the platform's way.
+QByteArray text(QByteArray lines)
+{
+#ifdef Q_OS_WIN
+    lines.replace("\n", "\r\n");
+#endif
+    return lines;
+}
+
 QByteArray dataFile(const char *name)
 {
     QFile file(QStringLiteral(TIRMUNA_DATA_DIR "/") + QString::fromLatin1(name));
@@ -87,8 +98,8 @@ void TestQueryCli::lookups_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("output");
 
-    const QByteArray persimmon = "\n柿子+螃蟹 同食会生病、中毒。\n";
-    const QByteArray nothing = "对不起,没有查到您要的信息\n";
+    const QByteArray persimmon = text("\n柿子+螃蟹 同食会生病、中毒。\n");
+    const QByteArray nothing = text("对不起,没有查到您要的信息\n");
     QTest::newRow("pair") << QList<QByteArray>{"柿子和螃蟹"} << 0 << persimmon;
     QTest::newRow("words joined with spaces") << QList<QByteArray>{"柿子", "螃蟹"} << 0 << persimmon;
     QTest::newRow("no match") << QList<QByteArray>{"石头"} << 1 << nothing;
@@ -113,6 +124,10 @@ void TestQueryCli::lookups()
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, output);
+#ifdef Q_OS_WIN
+    if (arguments.join(' ').size() > 32000)
+        QSKIP("A Windows command line holds at most 32,767 characters");
+#endif
     const Run run = runQuery(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, output);
@@ -120,6 +135,7 @@ void TestQueryCli::lookups()
 
 void TestQueryCli::listings()
 {
+    // Data, not text: the stored bytes with LF line ends on every platform.
     const Run lines = runQuery({"--lines"});
     QCOMPARE(lines.exitCode, 0);
     QCOMPARE(lines.out.count('\n'), 409);
@@ -146,18 +162,23 @@ void TestQueryCli::usageErrors()
     const Run run = runQuery(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(!run.err.isEmpty());
+    QVERIFY(run.err.endsWith(text("for more information.\n")));
+    // Every line ended the platform's way, none the other way.
+    QCOMPARE(run.err, text(QByteArray(run.err).replace("\r\n", "\n")));
 }
 
 void TestQueryCli::version()
 {
     const Run run = runQuery({"--version"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("tirmuna-query 1.0.20131128\n"));
+    QCOMPARE(run.out, text("tirmuna-query 1.0.20131128\n"));
 }
 
 void TestQueryCli::invalidUtf8Argument()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows passes command lines as UTF-16; there are no raw bytes to hand over");
+#endif
     // QProcess can only pass valid text, so let the shell hand over raw bytes.
     QProcess process;
     useCLocale(process);
@@ -197,7 +218,11 @@ void TestQueryCli::writeErrors()
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, error);
-
+#ifdef Q_OS_WIN
+    Q_UNUSED(standardOutput);
+    Q_UNUSED(exitCode);
+    QSKIP("The broken outputs are made with POSIX descriptors and signals");
+#else
     // The reader end is gone before the child starts, so its first write fails.
     int pipeEnds[2] = {-1, -1};
     if (standardOutput == PipeWithoutReader) {
@@ -237,6 +262,7 @@ void TestQueryCli::writeErrors()
 
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, error);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestQueryCli)

@@ -1,6 +1,7 @@
 // tirmuna-query: the window's lookup for terminals, scripts and machines
 // without a display. Same search, same built-in data; prints exactly what the
-// result pane would hold, with LF line ends.
+// result pane would hold, with the platform's line ends (CR LF on Windows, LF
+// elsewhere). The listings are data: their bytes are the same everywhere.
 
 #include "knowledgebase.h"
 #include "pairsearch.h"
@@ -15,7 +16,11 @@
 #include <cstring>
 
 #include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,12 @@ enum ExitCode { Found = 0, NothingFound = 1, UsageError = 2, WriteError = 3 };
 // whatever file or pipe Qt opens next and gets that number.
 void reserveStandardStreams()
 {
+#ifdef Q_OS_WIN
+    // The C runtime would turn every LF into CR LF, the listings' too; line
+    // ends are chosen by platformLines() instead.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#else
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
@@ -37,10 +48,11 @@ void reserveStandardStreams()
             close(opened);
         }
     }
+#endif
 }
 
-// Always UTF-8, whatever the locale says. False when the stream refused the
-// text; errno says why.
+// Always UTF-8, whatever the locale says, and the bytes unchanged. False when
+// the stream refused the text; errno says why.
 bool print(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -50,10 +62,19 @@ bool print(FILE *stream, const QString &text)
     return std::fflush(stream) == 0;
 }
 
+// Text for people: LF-separated lines, ended the platform's way.
+QString platformLines(QString text)
+{
+#ifdef Q_OS_WIN
+    text.replace(u'\n', QStringLiteral("\r\n"));
+#endif
+    return text;
+}
+
 int writeError(int error)
 {
-    print(stderr, QCoreApplication::applicationName() + u": write error: "_s
-                      + QString::fromLocal8Bit(std::strerror(error ? error : EIO)) + u'\n');
+    print(stderr, platformLines(QCoreApplication::applicationName() + u": write error: "_s
+                                + QString::fromLocal8Bit(std::strerror(error ? error : EIO)) + u'\n'));
     return WriteError;
 }
 
@@ -65,8 +86,8 @@ int answer(const QString &text, ExitCode status)
 
 int usageError(const QString &message)
 {
-    print(stderr, QCoreApplication::applicationName() + u": "_s + message + u'\n'
-              + u"Try '"_s + QCoreApplication::applicationName() + u" --help' for more information.\n"_s);
+    print(stderr, platformLines(QCoreApplication::applicationName() + u": "_s + message + u'\n' + u"Try '"_s
+                                + QCoreApplication::applicationName() + u" --help' for more information.\n"_s));
     return UsageError;
 }
 
@@ -74,12 +95,20 @@ int usageError(const QString &message)
 // argument; here it stays an ordinary character, as it is in the window.
 QStringList decodedArguments(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // Windows hands the command line over as UTF-16, and Qt reads it so; argv
+    // holds it in the ANSI code page, which cannot carry every character.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#else
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         arguments.append(utf8.decode(QByteArrayView(argv[i])));
     }
     return arguments;
+#endif
 }
 
 int run(const QStringList &arguments)
@@ -107,9 +136,9 @@ int run(const QStringList &arguments)
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
-        return answer(parser.helpText(), Found);
+        return answer(platformLines(parser.helpText()), Found);
     if (parser.isSet(versionOption))
-        return answer(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n', Found);
+        return answer(platformLines(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n'), Found);
 
     const QStringList words = parser.positionalArguments();
     const bool listLines = parser.isSet(linesOption);
@@ -127,7 +156,7 @@ int run(const QStringList &arguments)
     const SearchResult result = pairSearch(KnowledgeBase::builtIn(), words.join(u' '));
     QString text = result.paneText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return answer(text, result.matchedLines.isEmpty() ? NothingFound : Found);
+    return answer(platformLines(text), result.matchedLines.isEmpty() ? NothingFound : Found);
 }
 
 } // namespace
