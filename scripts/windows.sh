@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# The Windows build, made and checked on Debian 12: cross-builds Qt (once, kept
+# in a cache folder), then the program and its tests with MinGW-w64, runs the
+# tests and the command under Wine, and zips a runnable folder.
+#
+#   bash scripts/windows.sh                 everything
+#   bash scripts/windows.sh --qt-only       just make sure the cross-built Qt exists
+#   bash scripts/windows.sh --if-qt-cached  everything, but only when that Qt is
+#                                           already there (CI: building it takes
+#                                           longer than a run may)
+#
+# TIRMUNA_WINDOWS_QT_CACHE picks the cache folder (outside the source tree).
+set -euo pipefail
+
+# The body is one function so that bash has read all of it before running any.
+main() {
+    local root
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    local qt_cache=${TIRMUNA_WINDOWS_QT_CACHE:-/var/cache/tirmuna-windows-qt}
+    local qt_prefix=$qt_cache/qt-6.4.2-mingw-w64
+    local toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+    if [[ ${1:-} == --if-qt-cached ]] && ! qt_is_built "$qt_prefix" "$toolchain"; then
+        echo "Windows build skipped: no cross-built Qt in $qt_cache (bash scripts/windows.sh builds it)"
+        return 0
+    fi
+    install_tools "$root"
+    build_qt "$qt_cache" "$qt_prefix" "$toolchain"
+    [[ ${1:-} == --qt-only ]] && return 0
+    build_program "$root" "$qt_prefix"
+}
+
+# Long builds only take idle processor time on a shared machine.
+idle() { nice -n 19 ionice -c3 "$@"; }
+
+install_tools() {
+    bash "$1/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools \
+        qt6-translations-l10n fonts-noto-cjk xvfb dpkg-dev xz-utils \
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
+}
+
+# Debian's own qtbase sources (the version the Linux build uses), built for
+# Windows with the host's Qt tools. Only what the program needs: no SQL,
+# network, D-Bus or print support, no second (Direct2D) platform plugin, no
+# JPEG. FreeType stays: the offscreen plugin, which the widget tests use, is
+# built only with it. OpenGL stays on because the Windows platform plugin of
+# this version does not build without it; tablet events go because the Debian
+# sources leave out the header they need.
+qt_configure_options() {
+    printf '%s\n' \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF \
+        -DQT_BUILD_TESTS=OFF \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DFEATURE_sql=OFF \
+        -DFEATURE_network=OFF \
+        -DFEATURE_dbus=OFF \
+        -DFEATURE_printsupport=OFF \
+        -DFEATURE_concurrent=OFF \
+        -DFEATURE_xml=OFF \
+        -DFEATURE_direct2d=OFF \
+        -DFEATURE_jpeg=OFF \
+        -DFEATURE_tabletevent=OFF
+}
+
+# A Qt built with other options or another toolchain file is built again.
+qt_build_stamp() {
+    qt_configure_options
+    cat "$1"
+}
+
+qt_is_built() {
+    local stamp=$1/.tirmuna-qt-options
+    [[ -f $stamp && $(cat "$stamp") == "$(qt_build_stamp "$2")" ]]
+}
+
+build_qt() {
+    local cache=$1 prefix=$2 toolchain=$3
+    if qt_is_built "$prefix" "$toolchain"; then
+        echo "Reusing the cross-built Qt in $prefix"
+        add_qt_translation "$prefix"
+        return 0
+    fi
+
+    mkdir -p "$cache"
+    local sources=$cache/sources
+    if [[ ! -f $sources/CMakeLists.txt ]]; then
+        enable_source_packages
+        local download=$cache/download
+        rm -rf "$download" "$sources"
+        mkdir -p "$download"
+        # apt drops to its own user for downloads; let it write here.
+        chmod 777 "$download"
+        # The sources of the very Qt the Linux build uses.
+        local version
+        version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+        (cd "$download" && apt-get source --download-only "qt6-base=$version")
+        (cd "$download" && dpkg-source --no-check -x ./qt6-base_*.dsc "$sources")
+        rm -rf "$download" "$cache"/qt6-base_*
+    fi
+    grep -q 'QT_REPO_MODULE_VERSION "6.4.2"' "$sources/.cmake.conf"
+
+    local build=$cache/build
+    rm -rf "$build" "$prefix"
+    local started=$SECONDS
+    local -a opts
+    mapfile -t opts < <(qt_configure_options)
+    idle cmake -S "$sources" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        "${opts[@]}"
+    idle cmake --build "$build" --parallel 2
+    idle cmake --install "$build"
+    add_qt_translation "$prefix"
+    qt_build_stamp "$toolchain" >"$prefix/.tirmuna-qt-options"
+    echo "Cross-built Qt in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+    rm -rf "$build"
+}
+
+# Qt's own words in Chinese (context menus, standard buttons): the Debian
+# translation file is the same for every platform.
+add_qt_translation() {
+    mkdir -p "$1/translations"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$1/translations/"
+}
+
+# Source packages are off on a fresh system: add deb-src to the existing
+# Debian entry rather than inventing a mirror.
+enable_source_packages() {
+    if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+        return 0
+    fi
+    local deb822=/etc/apt/sources.list.d/debian.sources
+    if [[ -f $deb822 ]]; then
+        sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$deb822"
+    else
+        sed -n -E 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/tirmuna-deb-src.list
+    fi
+    apt-get update
+}
+
+# Wine in a prefix of its own inside the build folder, quiet, and without the
+# .NET and HTML engines it would otherwise offer to download.
+use_wine() {
+    local out=$1 qt_prefix=$2
+    export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    # Wine hands arguments and file names over as UTF-8 only in a UTF-8 locale.
+    export LC_ALL=C.UTF-8
+    unset LANG LANGUAGE
+    local runtime winepath=
+    for dir in "$qt_prefix/bin" "$(mingw_runtime_dir libstdc++-6.dll)" "$(mingw_runtime_dir libwinpthread-1.dll)"; do
+        winepath+="Z:${dir//\//\\};"
+    done
+    export WINEPATH=${winepath%;}
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        DISPLAY= wineboot --init >/dev/null 2>&1 || true
+        wineserver --wait
+    fi
+}
+
+mingw_runtime_dir() {
+    dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"
+}
+
+build_program() {
+    local root=$1 qt_prefix=$2
+    local out=$root/build-windows
+    local build=$out/build
+    local name=tirmuna-1.0.20131128-win64
+    mkdir -p "$out"
+    use_wine "$out" "$qt_prefix"
+
+    # The skin packer runs at build time and the tests under CTest, both as
+    # Windows programs, so CMake starts them through Wine.
+    idle cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
+    idle cmake --build "$build" --parallel 2
+    check_resources "$build/src/app/tirmuna.exe"
+
+    # Every core and window test; the ones that need an X server are not
+    # registered in a Windows build. Wine draws the windows of the Windows
+    # platform test on an Xvfb of its own.
+    (cd "$build" && "$root/tests/run-on-xvfb.sh" bash -c \
+        'status=0; ctest --output-on-failure --timeout 900 || status=$?; wineserver --wait; exit $status')
+
+    compare_with_linux "$root" "$out" "$build/src/cli/tirmuna-query.exe"
+
+    local folder=$out/$name
+    gather "$build" "$qt_prefix" "$folder"
+    check_folder "$folder"
+    rm -f "$out/$name.zip"
+    (cd "$out" && zip -q -r -9 -X "$name.zip" "$name")
+    echo "Built $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"
+}
+
+# The icon, the manifest and the version record must be in the program file.
+check_resources() {
+    local exe=$1 resources
+    resources=$(x86_64-w64-mingw32-objdump -s -j .rsrc "$exe")
+    x86_64-w64-mingw32-objdump -h "$exe" | grep -q ' \.rsrc '
+    # Names in a resource section are UTF-16.
+    grep -q 'M.A.I.N.I.C.O.N' <<<"$resources" || { echo "$exe: no MAINICON" >&2; return 1; }
+    grep -q 'asInvoker' <<<"$resources" || { echo "$exe: no manifest" >&2; return 1; }
+    grep -q '1\..0\..0\..0' <<<"$resources" || { echo "$exe: no version 1.0.0.0" >&2; return 1; }
+}
+
+# The Windows command prints what the Linux one does, with CR LF line ends;
+# its listings are the same bytes.
+compare_with_linux() {
+    local root=$1 out=$2 exe=$3
+    local linux=$out/linux
+    idle cmake -S "$root" -B "$linux" -DBUILD_TESTING=OFF >/dev/null
+    idle cmake --build "$linux" --parallel 2 --target tirmuna-query >/dev/null
+    local query=柿子和螃蟹 got=$out/query-windows.txt want=$out/query-linux.txt
+    "$linux/src/cli/tirmuna-query" "$query" | sed 's/$/\r/' >"$want"
+    wine "$exe" "$query" >"$got"
+    cmp "$want" "$got"
+    "$linux/src/cli/tirmuna-query" --lines >"$want"
+    wine "$exe" --lines >"$got"
+    cmp "$want" "$got"
+    echo "tirmuna-query.exe $query: the Linux build's bytes, with CR LF line ends"
+}
+
+# A folder that runs as it is on Windows: the programs, the Qt and MinGW
+# runtime DLLs, the plugins and Qt's Chinese words.
+gather() {
+    local build=$1 qt_prefix=$2 folder=$3
+    rm -rf "$folder"
+    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
+    cp "$build/src/app/tirmuna.exe" "$build/src/cli/tirmuna-query.exe" "$folder/"
+    for lib in Qt6Core Qt6Gui Qt6Widgets; do
+        cp "$qt_prefix/bin/$lib.dll" "$folder/"
+    done
+    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
+    cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        cp "$(mingw_runtime_dir "$dll")/$dll" "$folder/"
+    done
+    cp "$qt_prefix/translations/qtbase_zh_CN.qm" "$folder/translations/"
+    # Qt looks for its plugins and translations beside the program.
+    printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
+    x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+}
+
+# Every DLL the folder's files import is in the folder or part of Windows, and
+# the command runs from the folder alone.
+check_folder() {
+    local folder=$1 missing=0 file dll
+    local system32=$WINEPREFIX/drive_c/windows/system32
+    for file in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
+        while read -r dll; do
+            [[ -n $(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] && continue
+            echo "$file needs $dll, which is not in the folder" >&2
+            missing=1
+        done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+    ((missing == 0))
+    (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | grep -q '^tirmuna-query 1.0.20131128')
+}
+
+main "$@"
