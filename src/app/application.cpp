@@ -86,6 +86,10 @@ void showException(const std::exception_ptr &error)
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // On Windows the platform plugin has now initialised OLE for this thread
+    // (single-threaded apartment, for the shell and the clipboard) and
+    // releases it when the application object goes.
+
     // The application icon, for the window and its task-bar entry. Each size
     // is decoded when added, so the window starts with the 32-pixel one and
     // the others follow its first frame (see Run).

@@ -1,0 +1,184 @@
+// What only the Windows build has: the resources in the program file, COM set
+// up for the GUI thread, and the error box's title from a Windows file name.
+// Runs with the real Windows platform plugin.
+
+#include "application.h"
+
+#include <QTest>
+
+#include <windows.h>
+#include <ole2.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray resource(HMODULE module, const wchar_t *name, const wchar_t *type)
+{
+    HRSRC found = FindResourceW(module, name, type);
+    if (!found)
+        return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    const auto *data = static_cast<const char *>(loaded ? LockResource(loaded) : nullptr);
+    return data ? QByteArray(data, qsizetype(SizeofResource(module, found))) : QByteArray();
+}
+
+// GRPICONDIR and GRPICONDIRENTRY, as stored in an icon group resource.
+#pragma pack(push, 2)
+struct IconGroupEntry
+{
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct IconGroup
+{
+    WORD reserved, type, count;
+};
+#pragma pack(pop)
+
+} // namespace
+
+class TestWindowsPlatform final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void mainIcon();
+    void manifest();
+    void versionRecord();
+    void oleOnTheGuiThread();
+    void errorBoxTitle_data();
+    void errorBoxTitle();
+
+private:
+    const QString m_program = QStringLiteral(TIRMUNA_PROGRAM_PATH);
+    HMODULE m_module = nullptr;
+};
+
+void TestWindowsPlatform::initTestCase()
+{
+    m_module = LoadLibraryExW(reinterpret_cast<const wchar_t *>(m_program.utf16()), nullptr,
+                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    QVERIFY2(m_module, qPrintable(m_program));
+}
+
+void TestWindowsPlatform::cleanupTestCase()
+{
+    if (m_module)
+        FreeLibrary(m_module);
+}
+
+void TestWindowsPlatform::mainIcon()
+{
+    // Explorer shows the first icon group; it must be MAINICON, with a
+    // 32 x 32 image among its sizes.
+    const QByteArray group = resource(m_module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    QVERIFY(qsizetype(sizeof(IconGroup)) <= group.size());
+    const auto *header = reinterpret_cast<const IconGroup *>(group.constData());
+    QCOMPARE(header->type, WORD(1));
+    QVERIFY(header->count > 0);
+    QCOMPARE(group.size(), qsizetype(sizeof(IconGroup) + header->count * sizeof(IconGroupEntry)));
+    const auto *entries = reinterpret_cast<const IconGroupEntry *>(header + 1);
+    bool has32 = false;
+    for (int i = 0; i < header->count; ++i) {
+        has32 = has32 || (entries[i].width == 32 && entries[i].height == 32);
+        QVERIFY(!resource(m_module, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3)).isEmpty()); // RT_ICON
+    }
+    QVERIFY(has32);
+
+    struct FirstGroup
+    {
+        QString name;
+        static BOOL CALLBACK take(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR self)
+        {
+            auto *first = reinterpret_cast<FirstGroup *>(self);
+            first->name = IS_INTRESOURCE(name) ? u"#%1"_s.arg(quintptr(name))
+                                               : QString::fromWCharArray(name);
+            return FALSE;
+        }
+    } first;
+    EnumResourceNamesW(m_module, MAKEINTRESOURCEW(14), &FirstGroup::take, LONG_PTR(&first));
+    QCOMPARE(first.name, u"MAINICON"_s);
+}
+
+void TestWindowsPlatform::manifest()
+{
+    const QByteArray manifest = resource(m_module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    QVERIFY(manifest.contains(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
+    QVERIFY(manifest.contains(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"));
+}
+
+void TestWindowsPlatform::versionRecord()
+{
+    const auto *path = reinterpret_cast<const wchar_t *>(m_program.utf16());
+    QByteArray record(qsizetype(GetFileVersionInfoSizeW(path, nullptr)), '\0');
+    QVERIFY(!record.isEmpty());
+    QVERIFY(GetFileVersionInfoW(path, 0, DWORD(record.size()), record.data()));
+
+    void *value = nullptr;
+    UINT size = 0;
+    QVERIFY(VerQueryValueW(record.constData(), L"\\", &value, &size));
+    QCOMPARE(size, UINT(sizeof(VS_FIXEDFILEINFO)));
+    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
+    QCOMPARE(fixed->dwSignature, DWORD(0xFEEF04BD));
+    QCOMPARE(fixed->dwFileVersionMS, DWORD(0x00010000));
+    QCOMPARE(fixed->dwFileVersionLS, DWORD(0));
+    QCOMPARE(fixed->dwProductVersionMS, DWORD(0x00010000));
+    QCOMPARE(fixed->dwProductVersionLS, DWORD(0));
+    QCOMPARE(fixed->dwFileType, DWORD(VFT_APP));
+
+    // US English, code page 1252.
+    QVERIFY(VerQueryValueW(record.constData(), L"\\VarFileInfo\\Translation", &value, &size));
+    QCOMPARE(size, UINT(4));
+    QCOMPARE(static_cast<const WORD *>(value)[0], WORD(0x0409));
+    QCOMPARE(static_cast<const WORD *>(value)[1], WORD(1252));
+    for (const wchar_t *key : {L"\\StringFileInfo\\040904E4\\FileVersion", L"\\StringFileInfo\\040904E4\\ProductVersion"}) {
+        QVERIFY(VerQueryValueW(record.constData(), key, &value, &size));
+        QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t *>(value)), u"1.0.0.0"_s);
+    }
+}
+
+void TestWindowsPlatform::oleOnTheGuiThread()
+{
+    // The platform plugin has initialised OLE, in a single-threaded
+    // apartment, for the GUI thread before any window exists: initialising
+    // again only counts up, and the other apartment kind is refused.
+    QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
+    const HRESULT again = OleInitialize(nullptr);
+    QCOMPARE(again, S_FALSE);
+    OleUninitialize();
+    QCOMPARE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+}
+
+void TestWindowsPlatform::errorBoxTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("the built program") << m_program << u"Tirmuna"_s;
+    QTest::newRow("native separators") << uR"(C:\Program Files\Tirmuna\Tirmuna.exe)"_s << u"Tirmuna"_s;
+    QTest::newRow("dotted folder, upper-case name") << uR"(D:\Tirmuna 1.0\TIRMUNA.EXE)"_s << u"Tirmuna"_s;
+    QTest::newRow("network share") << uR"(\\server\apps\tirmuna.exe)"_s << u"tirmuna"_s;
+}
+
+void TestWindowsPlatform::errorBoxTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(applicationTitle(path), title);
+}
+
+int main(int argc, char *argv[])
+{
+    // This test is about the real platform, whatever the environment asks for.
+    qputenv("QT_QPA_PLATFORM", "windows");
+    Application app(argc, argv);
+    TestWindowsPlatform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowsplatform.moc"
