@@ -33,10 +33,12 @@ main() {
 # Long builds only take idle processor time on a shared machine.
 idle() { nice -n 19 ionice -c3 "$@"; }
 
+# What the Linux build needs (its tirmuna-query is the yardstick), then the
+# cross tools, Wine and the tools to unpack Qt's sources.
 install_tools() {
-    bash "$1/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools \
-        qt6-translations-l10n fonts-noto-cjk xvfb dpkg-dev xz-utils \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
+    bash "$1/scripts/deps.sh"
+    bash "$1/scripts/deps.sh" ninja-build qt6-base-dev-tools dpkg-dev xz-utils \
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip
 }
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
@@ -138,7 +140,7 @@ enable_source_packages() {
     else
         sed -n -E 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/tirmuna-deb-src.list
     fi
-    apt-get update
+    apt-get -o DPkg::Lock::Timeout=900 update
 }
 
 # Wine in a prefix of its own inside the build folder, quiet, and without the
@@ -215,17 +217,19 @@ compare_with_linux() {
     local linux=$out/linux
     idle cmake -S "$root" -B "$linux" -DBUILD_TESTING=OFF >/dev/null
     idle cmake --build "$linux" --parallel 2 --target tirmuna-query >/dev/null
-    local query=柿子和螃蟹 got=$out/query-windows.txt want=$out/query-linux.txt
+    local query=柿子和螃蟹 got=$out/query-windows.txt want=$out/query-linux.txt listing
     "$linux/src/cli/tirmuna-query" "$query" | sed 's/$/\r/' >"$want"
     wine "$exe" "$query" >"$got"
     cmp "$want" "$got"
-    "$linux/src/cli/tirmuna-query" --lines >"$want"
-    wine "$exe" --lines >"$got"
-    cmp "$want" "$got"
-    echo "tirmuna-query.exe $query: the Linux build's bytes, with CR LF line ends"
+    for listing in --lines --pairs; do
+        "$linux/src/cli/tirmuna-query" "$listing" >"$want"
+        wine "$exe" "$listing" >"$got"
+        cmp "$want" "$got"
+    done
+    echo "tirmuna-query.exe $query: the Linux build's bytes, with CR LF line ends; --lines, --pairs: the same bytes"
 }
 
-# A folder that runs as it is on Windows: the programs, the Qt and MinGW
+# A folder that runs as it is on Windows: the programs, the Qt, MinGW and zlib
 # runtime DLLs, the plugins and Qt's Chinese words.
 gather() {
     local build=$1 qt_prefix=$2 folder=$3
@@ -237,7 +241,7 @@ gather() {
     done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
     cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll; do
         cp "$(mingw_runtime_dir "$dll")/$dll" "$folder/"
     done
     cp "$qt_prefix/translations/qtbase_zh_CN.qm" "$folder/translations/"
