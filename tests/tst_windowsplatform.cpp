@@ -3,6 +3,7 @@
 // Runs with the real Windows platform plugin.
 
 #include "application.h"
+#include "chinesefont.h"
 
 #include <QTest>
 
@@ -51,6 +52,7 @@ private slots:
     void manifest();
     void versionRecord();
     void oleOnTheGuiThread();
+    void chineseFace();
     void errorBoxTitle_data();
     void errorBoxTitle();
 
@@ -152,6 +154,14 @@ void TestWindowsPlatform::oleOnTheGuiThread()
     QCOMPARE(again, S_FALSE);
     OleUninitialize();
     QCOMPARE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+}
+
+void TestWindowsPlatform::chineseFace()
+{
+    // The system's fonts as the real platform lists them hold a face the
+    // window chooses.
+    QVERIFY2(chineseFacePreferences().contains(QApplication::font().family()),
+             qPrintable(QApplication::font().family()));
 }
 
 void TestWindowsPlatform::errorBoxTitle_data()
