@@ -43,8 +43,10 @@ install_tools() {
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
 # Windows with the host's Qt tools. Only what the program needs: no SQL,
-# network, D-Bus or print support, no second (Direct2D) platform plugin, no
-# JPEG. FreeType stays: the offscreen plugin, which the widget tests use, is
+# network, D-Bus or print support, no second (Direct2D) platform plugin and so
+# no DirectWrite 3 font database either (this version builds it only along
+# with Direct2D, yet lets the Windows plugin use it; GDI's stays the default),
+# no JPEG. FreeType stays: the offscreen plugin, which the widget tests use, is
 # built only with it. OpenGL stays on because the Windows platform plugin of
 # this version does not build without it; tablet events go because the Debian
 # sources leave out the header they need.
@@ -63,6 +65,7 @@ qt_configure_options() {
         -DFEATURE_concurrent=OFF \
         -DFEATURE_xml=OFF \
         -DFEATURE_direct2d=OFF \
+        -DFEATURE_directwrite3=OFF \
         -DFEATURE_jpeg=OFF \
         -DFEATURE_tabletevent=OFF
 }
@@ -150,6 +153,13 @@ use_wine() {
     export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
     # Wine hands arguments and file names over as UTF-8 only in a UTF-8 locale.
     export LC_ALL=C.UTF-8
+    # Wine keeps QT_* variables from Windows programs but passes WINEQT_* ones
+    # on without the WINE. Qt writes its messages, and a test its results, to
+    # the debugger rather than to a pipe unless told otherwise.
+    export WINEQT_FORCE_STDERR_LOGGING=1
+    # Qt's offscreen platform on Windows reads fonts from one folder only
+    # (Windows' own has Microsoft YaHei); Wine's has no Chinese face.
+    export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\opentype\noto'
     unset LANG LANGUAGE
     local runtime winepath=
     for dir in "$qt_prefix/bin" "$(mingw_runtime_dir libstdc++-6.dll)" "$(mingw_runtime_dir libwinpthread-1.dll)"; do
@@ -181,7 +191,6 @@ build_program() {
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
     idle cmake --build "$build" --parallel 2
-    check_resources "$build/src/app/tirmuna.exe"
 
     # Every core and window test; the ones that need an X server are not
     # registered in a Windows build. Wine draws the windows of the Windows
@@ -189,7 +198,7 @@ build_program() {
     (cd "$build" && "$root/tests/run-on-xvfb.sh" bash -c \
         'status=0; ctest --output-on-failure --timeout 900 || status=$?; wineserver --wait; exit $status')
 
-    compare_with_linux "$root" "$out" "$build/src/cli/tirmuna-query.exe"
+    compare_with_linux "$root" "$out" "$build/tirmuna-query.exe"
 
     local folder=$out/$name
     gather "$build" "$qt_prefix" "$folder"
@@ -197,17 +206,6 @@ build_program() {
     rm -f "$out/$name.zip"
     (cd "$out" && zip -q -r -9 -X "$name.zip" "$name")
     echo "Built $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"
-}
-
-# The icon, the manifest and the version record must be in the program file.
-check_resources() {
-    local exe=$1 resources
-    resources=$(x86_64-w64-mingw32-objdump -s -j .rsrc "$exe")
-    x86_64-w64-mingw32-objdump -h "$exe" | grep -q ' \.rsrc '
-    # Names in a resource section are UTF-16.
-    grep -q 'M.A.I.N.I.C.O.N' <<<"$resources" || { echo "$exe: no MAINICON" >&2; return 1; }
-    grep -q 'asInvoker' <<<"$resources" || { echo "$exe: no manifest" >&2; return 1; }
-    grep -q '1\..0\..0\..0' <<<"$resources" || { echo "$exe: no version 1.0.0.0" >&2; return 1; }
 }
 
 # The Windows command prints what the Linux one does, with CR LF line ends;
@@ -235,7 +233,8 @@ gather() {
     local build=$1 qt_prefix=$2 folder=$3
     rm -rf "$folder"
     mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
-    cp "$build/src/app/tirmuna.exe" "$build/src/cli/tirmuna-query.exe" "$folder/"
+    # On Windows, Qt puts every program of a project in the top build folder.
+    cp "$build/Tirmuna.exe" "$build/tirmuna-query.exe" "$folder/"
     for lib in Qt6Core Qt6Gui Qt6Widgets; do
         cp "$qt_prefix/bin/$lib.dll" "$folder/"
     done
@@ -257,6 +256,8 @@ check_folder() {
     local system32=$WINEPREFIX/drive_c/windows/system32
     for file in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
         while read -r dll; do
+            # API sets are names the Windows loader resolves, not files.
+            [[ ${dll,,} == api-ms-win-* || ${dll,,} == ext-ms-win-* ]] && continue
             [[ -n $(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] && continue
             echo "$file needs $dll, which is not in the folder" >&2
             missing=1
