@@ -127,6 +127,9 @@ void TestQueryCli::lookups()
 #ifdef Q_OS_WIN
     if (arguments.join(' ').size() > 32000)
         QSKIP("A Windows command line holds at most 32,767 characters");
+    // Seen under Wine 8; not yet known whether Windows itself does the same.
+    if (arguments.value(0).startsWith("\uFEFF"))
+        QEXPECT_FAIL("", "A leading byte-order mark of an argument is lost on the way in", Abort);
 #endif
     const Run run = runQuery(arguments);
     QCOMPARE(run.exitCode, exitCode);

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -96,11 +98,17 @@ int usageError(const QString &message)
 QStringList decodedArguments(int argc, char **argv)
 {
 #ifdef Q_OS_WIN
-    // Windows hands the command line over as UTF-16, and Qt reads it so; argv
-    // holds it in the ANSI code page, which cannot carry every character.
+    // Windows hands the command line over as UTF-16; argv holds it in the
+    // ANSI code page, which cannot carry every character.
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    return QCoreApplication::arguments();
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    QStringList arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.append(QString::fromWCharArray(wide[i]));
+    LocalFree(wide);
+    return arguments;
 #else
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
