@@ -19,6 +19,12 @@ function(tirmuna_harden)
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
         if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
             target_compile_options(${target} PRIVATE -fstack-protector-strong -Wformat -Werror=format-security)
+            if(MINGW)
+                # MinGW's C runtime has neither the stack protector's nor the
+                # checked calls' functions: with the flag at link time GCC adds
+                # its libssp, to every program the code ends up in.
+                target_link_options(${target} PUBLIC -fstack-protector-strong)
+            endif()
             if(tirmuna_fortify)
                 target_compile_definitions(${target} PRIVATE
                     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)

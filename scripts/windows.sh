@@ -240,7 +240,7 @@ gather() {
     done
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
     cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll; do
+    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll zlib1.dll; do
         cp "$(mingw_runtime_dir "$dll")/$dll" "$folder/"
     done
     cp "$qt_prefix/translations/qtbase_zh_CN.qm" "$folder/translations/"
