@@ -51,6 +51,11 @@ void TestPublisher::hostCheck()
 {
     QFETCH(QString, host);
     QFETCH(bool, accepted);
+#ifdef TIRMUNA_CROSS_BUILD
+    Q_UNUSED(host);
+    Q_UNUSED(accepted);
+    QSKIP("The configure step's check runs on the build machine, out of a cross-built program's reach");
+#endif
 
     QProcess cmake;
     cmake.start(QStringLiteral(TIRMUNA_CMAKE_COMMAND),
