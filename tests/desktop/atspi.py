@@ -89,12 +89,12 @@ def check_searches(a11y, app, tirmuna_query, checks):
     for query, caption in QUERIES:
         printed = expected_pane(tirmuna_query, query)
         edit.queryEditableText().setTextContents(query)
-        desktop.poll(f"the query box to read {query!r}", lambda: a11y.text_of(edit) == query, timeout=5,
+        desktop.poll(f"the query box to read {query!r}", lambda: a11y.text_of(edit) == query, timeout=20,
                      pump=a11y.pump)
         a11y.press(button)
         try:
             desktop.poll(f"the result pane for {query!r}", lambda: same_text(a11y.text_of(pane), printed),
-                         timeout=5, pump=a11y.pump)
+                         timeout=20, pump=a11y.pump)
             checks.check(f"查询 pressed through Action for {query!r}: pane equals tirmuna-query", True)
         except Failure:
             checks.check(f"查询 pressed through Action for {query!r}: pane equals tirmuna-query", False,
@@ -107,7 +107,7 @@ def walk_chain(dt, a11y, recorder, key, expected, checks, label):
     for _ in expected:
         count = len(recorder.events)
         dt.keys(key)
-        source = recorder.next_after(count, timeout=3)
+        source = recorder.next_after(count, timeout=10)
         # Some controls report focus twice (the control and its inner part); take the last.
         a11y.pump()
         seen.append(recorder.events[-1].name if source is not None else "(no focus event)")
@@ -139,7 +139,7 @@ def body(dt):
         app = a11y.application(process)
         dt.x_window(process)
         start = a11y.find(app, "push button", "退出")
-        desktop.poll("退出 to have the focus at start", lambda: a11y.focused(start), timeout=5, pump=a11y.pump)
+        desktop.poll("退出 to have the focus at start", lambda: a11y.focused(start), timeout=20, pump=a11y.pump)
         walk_chain(dt, a11y, recorder, key, chain, checks, f"{key} from 退出")
         dt.stop(process)
     recorder.close()

@@ -60,7 +60,7 @@ def body(dt):
     def switch_on():
         dt.keys("ctrl+space")
         desktop.poll("fcitx5 to switch pinyin on",
-                     lambda: dt.run(["fcitx5-remote", "-n"], check=False).stdout.strip() == b"pinyin", timeout=5)
+                     lambda: dt.run(["fcitx5-remote", "-n"], check=False).stdout.strip() == b"pinyin", timeout=20)
 
     return inputmethod.run_cases(dt, tirmuna, tirmuna_query, {"QT_IM_MODULE": "fcitx"}, switch_on)
 

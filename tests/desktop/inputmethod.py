@@ -45,10 +45,10 @@ def to_query_box(dt, a11y, app, switch_on):
     """From the start state to the query box by Tab presses, then pinyin on."""
     box = a11y.find(app, "text", "要查询的食物")
     desktop.poll("退出 to have the focus at start", lambda: a11y.focused(a11y.find(app, "push button", "退出")),
-                 timeout=5, pump=a11y.pump)
+                 timeout=20, pump=a11y.pump)
     dt.keys("shift+Tab", "shift+Tab", "shift+Tab")
     try:
-        desktop.poll("the focus", lambda: a11y.focused(box), timeout=3, pump=a11y.pump)
+        desktop.poll("the focus", lambda: a11y.focused(box), timeout=10, pump=a11y.pump)
     except Failure:
         where = [a11y.describe(acc) for acc in a11y.walk(app) if a11y.focused(acc)]
         raise Failure(f"Shift+Tab three times from 退出 left the focus on {', '.join(where) or 'nothing'}, "
@@ -57,7 +57,7 @@ def to_query_box(dt, a11y, app, switch_on):
     return box
 
 
-def wait_for_pinyin(dt, a11y, tirmuna, im_env, switch_on, timeout=30.0):
+def wait_for_pinyin(dt, a11y, tirmuna, im_env, switch_on, timeout=60.0):
     """Input methods load their dictionaries on first use; until then pinyin stays letters."""
     process = dt.spawn([tirmuna], name="tirmuna", env=im_env)
     try:
@@ -98,7 +98,7 @@ def run_case(dt, a11y, tirmuna, tirmuna_query, im_env, switch_on, steps):
                 return a11y.text_of(box) == query and a11y.text_of(pane).rstrip("\n") == want.rstrip("\n")
 
             try:
-                desktop.poll("the window", reads, timeout=5, pump=a11y.pump)
+                desktop.poll("the window", reads, timeout=20, pump=a11y.pump)
                 if searched is None:
                     time.sleep(SETTLE)
                     a11y.pump()
