@@ -27,7 +27,7 @@ main() {
     install_tools "$root"
     build_qt "$qt_cache" "$qt_prefix" "$toolchain"
     [[ ${1:-} == --qt-only ]] && return 0
-    build_program "$root" "$qt_prefix"
+    build_program "$root" "$qt_prefix" "$toolchain"
 }
 
 # Long builds only take idle processor time on a shared machine.
@@ -177,7 +177,7 @@ mingw_runtime_dir() {
 }
 
 build_program() {
-    local root=$1 qt_prefix=$2
+    local root=$1 qt_prefix=$2 toolchain=$3
     local out=$root/build-windows
     local build=$out/build
     local name=tirmuna-1.0.20131128-win64
@@ -185,9 +185,12 @@ build_program() {
     use_wine "$out" "$qt_prefix"
 
     # The skin packer runs at build time and the tests under CTest, both as
-    # Windows programs, so CMake starts them through Wine.
+    # Windows programs, so CMake starts them through Wine. Qt's toolchain file
+    # remembers the MinGW one by the path of the checkout that built Qt, which
+    # may be gone: name this checkout's.
     idle cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
     idle cmake --build "$build" --parallel 2
