@@ -26,6 +26,8 @@ private slots:
     void splitText();
     void splitTextFirst_data();
     void splitTextFirst();
+    void fromUtf8KeepingBom_data();
+    void fromUtf8KeepingBom();
 };
 
 void TestTextPrimitives::substring_data()
@@ -240,6 +242,25 @@ void TestTextPrimitives::splitTextFirst()
     QFETCH(int, maxItems);
     const QStringList all = SplitText(text, delimiter);
     QCOMPARE(SplitTextFirst(text, delimiter, maxItems), all.first(qBound(0, maxItems, int(all.size()))));
+}
+
+void TestTextPrimitives::fromUtf8KeepingBom_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("leading mark kept") << QByteArray("\xEF\xBB\xBF\xE7\x8C\xAA\xE8\x82\x89") << u"\uFEFF猪肉"_s;
+    QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << u"\uFEFF\uFEFF"_s;
+    QTest::newRow("mark inside") << QByteArray("a\xEF\xBB\xBF") << u"a\uFEFF"_s;
+    QTest::newRow("bad byte") << QByteArray("a\xFF") << u"a\uFFFD"_s;
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestTextPrimitives::fromUtf8KeepingBom()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, expected);
+    QCOMPARE(Text::fromUtf8KeepingBom(utf8), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTextPrimitives)

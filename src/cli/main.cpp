@@ -5,11 +5,11 @@
 
 #include "knowledgebase.h"
 #include "pairsearch.h"
+#include "textprimitives.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -111,10 +111,8 @@ QStringList decodedArguments(int argc, char **argv)
     return arguments;
 #else
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        arguments.append(utf8.decode(QByteArrayView(argv[i])));
-    }
+    for (int i = 0; i < argc; ++i)
+        arguments.append(Text::fromUtf8KeepingBom(argv[i]));
     return arguments;
 #endif
 }

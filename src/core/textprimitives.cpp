@@ -1,5 +1,7 @@
 #include "textprimitives.h"
 
+#include <QStringDecoder>
+
 namespace Text {
 
 qsizetype length(const QString &text)
@@ -56,6 +58,12 @@ QString replaceEvery(const QString &text, QStringView pattern, QStringView repla
     }
     result += QStringView(text).sliced(done);
     return result;
+}
+
+QString fromUtf8KeepingBom(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }
 
 } // namespace Text

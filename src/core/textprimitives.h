@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Text primitives with 1-based positions and the edge behaviour the lookup
@@ -27,5 +28,9 @@ QString upperCase(const QString &text);
 // Left-to-right, non-overlapping; inserted text is never searched again.
 // An empty pattern leaves the text as it is.
 QString replaceEvery(const QString &text, QStringView pattern, QStringView replacement);
+
+// UTF-8 bytes as text, a leading byte-order mark kept as an ordinary
+// character (QString::fromUtf8() drops it).
+QString fromUtf8KeepingBom(QByteArrayView utf8);
 
 } // namespace Text
