@@ -1,5 +1,7 @@
 #include "skinpackage.h"
 
+#include "textprimitives.h"
+
 #include <QWidget>
 #include <QtEndian>
 
@@ -51,20 +53,17 @@ bool isCssSpace(QChar c)
 // empty text. Comments are not skipped: a url( in one is refused too.
 QString outsideReference(const QString &sheet)
 {
-    QString lower = sheet;
-    for (QChar &c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    const QStringView text(lower);
-    for (qsizetype at = text.indexOf(u"url("); at >= 0; at = text.indexOf(u"url(", at + 1)) {
+    // Upper-cased letter for letter (ASCII only), so positions match the sheet's.
+    const QString upper = Text::upperCase(sheet);
+    const QStringView text(upper);
+    for (qsizetype at = text.indexOf(u"URL("); at >= 0; at = text.indexOf(u"URL(", at + 1)) {
         qsizetype target = at + 4;
         while (target < text.size() && isCssSpace(text.at(target)))
             ++target;
         if (target < text.size() && (text.at(target) == u'"' || text.at(target) == u'\''))
             ++target;
         const QStringView rest = text.sliced(target);
-        if (!rest.startsWith(u":/") && !rest.startsWith(u"qrc:/")) {
+        if (!rest.startsWith(u":/") && !rest.startsWith(u"QRC:/")) {
             const qsizetype end = text.indexOf(u')', target);
             return QStringView(sheet).sliced(at, (end < 0 ? text.size() : end + 1) - at).toString();
         }
