@@ -90,6 +90,7 @@ private slots:
     void tabChain_data();
     void tabChain();
     void focusAloneChangesNothingInThePairList();
+    void pairListShowsTheFocus();
     void tabLeavesTheResultPane();
     void enterRules_data();
     void enterRules();
@@ -338,6 +339,28 @@ void TestMainWindow::focusAloneChangesNothingInThePairList()
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(0));
+}
+
+// Reached with Tab and no row current, the list still shows that it has the
+// focus, and stops showing it when the focus moves on.
+void TestMainWindow::pairListShowsTheFocus()
+{
+    auto *list = control<QListWidget>("ListBox1");
+    const QImage unfocused = list->viewport()->grab().toImage();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(list->currentRow(), -1);
+    const QImage focused = list->viewport()->grab().toImage();
+    QVERIFY(focused != unfocused);
+    // Only the first row, where the first arrow press goes, is ringed.
+    const QRect firstRow = list->visualItemRect(list->item(0));
+    QCOMPARE(focused.copy(0, firstRow.bottom() + 1, focused.width(), focused.height()),
+             unfocused.copy(0, firstRow.bottom() + 1, unfocused.width(), unfocused.height()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QCOMPARE(list->viewport()->grab().toImage(), unfocused);
 }
 
 void TestMainWindow::tabLeavesTheResultPane()

@@ -5,7 +5,9 @@
 // The pair list. Qt makes the first row current when a list without a
 // current row gains the keyboard focus; here focus alone selects nothing and
 // changes nothing, so only a real selection (a click, the arrow, Home/End and
-// page keys, typing a row's first character) shows a row's line.
+// page keys, typing a row's first character) shows a row's line. Reached by
+// the keyboard without a current row, it rings the first row, where the
+// first arrow press goes, as a classic list box does.
 class PairListBox final : public QListWidget
 {
     Q_OBJECT
@@ -15,4 +17,5 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
