@@ -38,6 +38,8 @@ private slots:
 
     void pasteFromNothing_data();
     void pasteFromNothing();
+    void pasteFromNothingKeepsTheSelection_data();
+    void pasteFromNothingKeepsTheSelection();
     void pasteStillWorks();
     void tabChainBothWays();
 
@@ -103,6 +105,36 @@ void TestRealDisplay::pasteFromNothing()
     QVERIFY(m_form->isVisible());
     QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
     QCOMPARE(m_form->ComboBox1->currentText(), QString());
+}
+
+void TestRealDisplay::pasteFromNothingKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QKeyCombination>("key");
+    for (const QString &control : {u"Memo_Info"_s, u"ComboBox1"_s}) {
+        QTest::addRow("%s, Ctrl+V", qPrintable(control)) << control << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+        QTest::addRow("%s, Shift+Insert", qPrintable(control))
+            << control << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
+    }
+}
+
+// A stray paste with nothing to paste must not wipe what is selected.
+void TestRealDisplay::pasteFromNothingKeepsTheSelection()
+{
+    QFETCH(QString, control);
+    QFETCH(QKeyCombination, key);
+
+    const bool pane = control == u"Memo_Info"_s;
+    if (pane)
+        m_form->Memo_Info->setPlainText(u"猪肉"_s);
+    else
+        m_form->ComboBox1->setEditText(u"猪肉"_s);
+    QTest::mouseClick(pane ? static_cast<QWidget *>(m_form->Memo_Info->viewport()) : m_form->ComboBox1->lineEdit(),
+                      Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+
+    QCOMPARE(pane ? m_form->Memo_Info->toPlainText() : m_form->ComboBox1->currentText(), u"猪肉"_s);
 }
 
 void TestRealDisplay::pasteStillWorks()

@@ -8,6 +8,7 @@
 #include "pairlistbox.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
+#include "querybox.h"
 #include "skindata.h"
 #include "tabbuttonstyle.h"
 #include "urlopener.h"
@@ -228,7 +229,7 @@ void TForm1::setupLookupPage()
     Label2->setObjectName(u"Label2"_s);
     Label2->setGeometry(118, 21, 182, 19);
 
-    ComboBox1 = new QComboBox(GroupBox2);
+    ComboBox1 = new QueryBox(GroupBox2);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->setEditable(true);
     // Enter must never turn the typed query into a list item.

@@ -1,0 +1,14 @@
+#include "querybox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+void QueryBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && QGuiApplication::clipboard()->text().isEmpty()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QComboBox>
+
+// The query box. Pasting when the clipboard holds no text does nothing, as
+// in the window's memos: Qt's own edit would delete the selected text and
+// put nothing in its place, so a stray Ctrl+V would wipe the query.
+class QueryBox final : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
