@@ -3,11 +3,15 @@
 
 #include "application.h"
 #include "startup_common.h"
+#include "startupguard.h"
 #include "Unit1.h"
 
 int main(int argc, char *argv[])
 {
+    Startup::keepSessionBusFromAutolaunching();
+    Startup::exitPlainlyWithoutDisplay();
     Application app(argc, argv);
+    Startup::displayOpened();
     app.Initialize();
     app.CreateForm(Form1);
     FirstFrameExit exitAfterFirstFrame;

@@ -41,11 +41,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The xcb platform plugin is loaded at run time, so it has to be named here;
 # without it the window program cannot start on X11.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own words (context menus, the error box's button) in Chinese.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-# All text is Chinese; without a CJK font it shows as boxes. On a Wayland
-# desktop qt6-wayland gives a native window instead of one through Xwayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-wayland")
+# Qt's own words (context menus, the error box's button) in Chinese. All text
+# is Chinese: without a CJK font every character is an empty box, so a font is
+# a dependency, not a recommendation.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-wqy-microhei")
+# On a Wayland desktop qt6-wayland gives a native window instead of one
+# through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 if(NOT CPACK_GENERATOR)
     set(CPACK_GENERATOR DEB)

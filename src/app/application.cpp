@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString messageOf(const std::exception &error)
@@ -94,7 +98,7 @@ Application::Application(int &argc, char **argv)
     // is decoded when added, so the window starts with the 32-pixel one and
     // the others follow its first frame (see Run).
     setWindowIcon(applicationIcon(false));
-    applyChineseFace();
+    m_chineseFaceMissing = applyChineseFace().isEmpty();
     // The whole program speaks Chinese, whatever the locale: Qt's own words
     // (context menus, the error box's button) too. Without the file Qt's
     // English stays.
@@ -126,7 +130,23 @@ int Application::Run()
         m_mainForm->installEventFilter(this);
         m_mainForm->show();
     }
+    if (m_chineseFaceMissing)
+        warnOfMissingChineseFace();
     return exec();
+}
+
+void Application::warnOfMissingChineseFace()
+{
+    const QString notice = missingChineseFaceNotice();
+    fprintf(stderr, "tirmuna: %s\n", qPrintable(QString(notice).replace(u'\n', u"\ntirmuna: "_s)));
+    fflush(stderr);
+    // Window-modal and not waited for: the program runs on behind it. Its
+    // button says OK itself, since Qt's Chinese word for it would be boxes.
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Tirmuna"_s, notice, QMessageBox::NoButton, m_mainForm);
+    box->setObjectName(u"MissingFontBox"_s);
+    box->addButton(u"OK"_s, QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool Application::eventFilter(QObject *watched, QEvent *event)

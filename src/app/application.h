@@ -68,5 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void warnOfMissingChineseFace();
+
     QWidget *m_mainForm = nullptr;
+    bool m_chineseFaceMissing = false;
 };

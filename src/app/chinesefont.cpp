@@ -50,3 +50,11 @@ QString applyChineseFace()
     }
     return face;
 }
+
+QString missingChineseFaceNotice()
+{
+    return u"No Chinese font is installed, so Chinese text shows as empty boxes. "
+           u"Install one, for example the package fonts-noto-cjk.\n"
+           u"Wèi ānzhuāng zhōngwén zìtǐ, hànzì wúfǎ xiǎnshì. "
+           u"Qǐng ānzhuāng zhōngwén zìtǐ, lìrú fonts-noto-cjk."_s;
+}

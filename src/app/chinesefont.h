@@ -18,3 +18,7 @@ QString chooseChineseFace();
 // keeping each one's size. Returns the face, or an empty text when no face of
 // the list is installed and the desktop's fonts stay as they are.
 QString applyChineseFace();
+
+// What the program says when no face of the list is installed: every Chinese
+// character would be an empty box, so it is said in English and pinyin.
+QString missingChineseFaceNotice();

@@ -1,0 +1,126 @@
+#include "startupguard.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <sys/stat.h>
+#include <unistd.h>
+#define TIRMUNA_SESSION_BUS_GUARD
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char BusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// A folder that no one creates (the home of system accounts without one).
+const char NoBusAddress[] = "unix:path=/nonexistent/tirmuna-no-session-bus";
+
+bool s_busAddressSet = false;
+QtMessageHandler s_previousHandler = nullptr;
+
+// Messages that only say that a platform plugin failed to load, held back
+// while the display is being opened: they are misleading when no display is
+// there, and replayed as they were when it opens.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> s_held;
+
+#ifdef TIRMUNA_SESSION_BUS_GUARD
+// libdbus takes the bus in the runtime folder before trying to start one.
+bool runtimeFolderHasBus()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        return false;
+    struct stat info;
+    return ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
+}
+#endif
+
+QByteArray describe(const char *variable)
+{
+    if (!qEnvironmentVariableIsSet(variable))
+        return QByteArray(variable) + " not set";
+    return QByteArray(variable) + "=\"" + qgetenv(variable) + '"';
+}
+
+void displayFailureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray message = Startup::noDisplayMessage();
+        std::fwrite(message.constData(), 1, size_t(message.size()), stderr);
+        std::fflush(stderr);
+        // Nothing of the program exists yet that would need tearing down.
+        std::_Exit(1);
+    }
+    if (context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0) {
+        s_held.append({type, context.category, text});
+        return;
+    }
+    s_previousHandler(type, context, text);
+}
+
+} // namespace
+
+namespace Startup {
+
+void keepSessionBusFromAutolaunching()
+{
+#ifdef TIRMUNA_SESSION_BUS_GUARD
+    if (!qEnvironmentVariableIsEmpty(BusVariable) || runtimeFolderHasBus())
+        return;
+    qputenv(BusVariable, NoBusAddress);
+    s_busAddressSet = true;
+#endif
+}
+
+UserEnvironment::UserEnvironment()
+{
+    if (s_busAddressSet) {
+        m_busAddress = qgetenv(BusVariable);
+        qunsetenv(BusVariable);
+    }
+}
+
+UserEnvironment::~UserEnvironment()
+{
+    if (s_busAddressSet)
+        qputenv(BusVariable, m_busAddress);
+}
+
+QByteArray noDisplayMessage()
+{
+    QByteArrayList tried = {describe("DISPLAY"), describe("WAYLAND_DISPLAY")};
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        tried.append(describe("QT_QPA_PLATFORM"));
+    const QByteArray variables = tried.join(", ");
+    return "tirmuna: no graphical display could be opened (" + variables + ").\n"
+           "tirmuna: 无法打开图形显示（" + variables + "）。\n";
+}
+
+void exitPlainlyWithoutDisplay()
+{
+    s_previousHandler = qInstallMessageHandler(displayFailureHandler);
+}
+
+void displayOpened()
+{
+    qInstallMessageHandler(s_previousHandler);
+    for (const HeldMessage &held : std::as_const(s_held)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        s_previousHandler(held.type, context, held.text);
+    }
+    s_held.clear();
+}
+
+} // namespace Startup

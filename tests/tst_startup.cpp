@@ -1,0 +1,229 @@
+// The built programs started as a user's desktop starts them, in the
+// surroundings that break start-ups: no session bus and a PATH that names the
+// current folder, no display, no Chinese font. Runs on an Xvfb of its own.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString WindowTitle = u"^Tirmuna1\\.0\\.20131128$"_s;
+
+// A stand-in for a program looked up along PATH: it writes its environment
+// to a file of the same name beside it, so a test sees that it ran, and with
+// what.
+void writeRecorder(const QString &folder, const QString &name)
+{
+    QFile script(folder + u'/' + name);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nenv > \"$0.ran\"\nexit 1\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// Runs xdotool against the test's display; its --sync options wait on the
+// X server's state, not on time.
+bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess tool;
+    tool.start(u"xdotool"_s, arguments);
+    if (!tool.waitForFinished(120'000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return false;
+    if (output)
+        *output = tool.readAllStandardOutput().trimmed();
+    return true;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartup final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void noBusIsStarted_data();
+    void noBusIsStarted();
+    void noDisplay_data();
+    void noDisplay();
+    void noChineseFace();
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "runs on an X server of its own (run-on-xvfb.sh)");
+    QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "needs xdotool");
+}
+
+void TestStartup::noBusIsStarted_data()
+{
+    QTest::addColumn<QString>("busAddress");
+
+    // libdbus would start dbus-launch, found along PATH: with its empty
+    // entry, in the current folder.
+    QTest::newRow("no bus named") << QString();
+    // A bus the user named is theirs, for the window and for the browser.
+    QTest::newRow("a bus named") << u"unix:path=/nonexistent/users-own-bus"_s;
+}
+
+// The window starts, no dbus-launch runs from the current folder, and the
+// opener that 软件更新 starts sees the user's environment, not the window's.
+void TestStartup::noBusIsStarted()
+{
+    QFETCH(QString, busAddress);
+
+    QTemporaryDir current, tools, runtime;
+    QVERIFY(current.isValid() && tools.isValid() && runtime.isValid());
+    writeRecorder(current.path(), u"dbus-launch"_s);
+    writeRecorder(tools.path(), u"xdg-open"_s);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    if (!busAddress.isEmpty())
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"BROWSER"_s);
+    // No bus waits in this runtime folder, where libdbus looks first.
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"PATH"_s, tools.path() + u":/usr/bin:/bin:"_s);
+
+    QProcess window;
+    window.setWorkingDirectory(current.path());
+    window.setProcessEnvironment(environment);
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    QVERIFY(window.waitForStarted());
+    auto end = qScopeGuard([&window] {
+        window.kill();
+        window.waitForFinished();
+    });
+
+    // The session bus is asked for while the window is built, before it is
+    // shown; keys go to it once it has the input focus.
+    QByteArray id;
+    QVERIFY2(xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(window.processId()),
+                      u"--name"_s, WindowTitle},
+                     &id),
+             "the window was never shown");
+    QVERIFY(!QFile::exists(current.filePath(u"dbus-launch.ran"_s)));
+    QVERIFY(window.state() == QProcess::Running);
+
+    // Focus starts on 退出; one Tab reaches 软件更新, and Space presses it.
+    QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, QString::fromLatin1(id)}));
+    QVERIFY(xdotool({u"key"_s, u"Tab"_s, u"space"_s}));
+    const QString ran = tools.filePath(u"xdg-open.ran"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(ran).contains("\nPATH="), 120'000);
+    const QByteArray opened = readAll(ran);
+    const QByteArray expected = busAddress.isEmpty() ? QByteArray() : "DBUS_SESSION_BUS_ADDRESS=" + busAddress.toUtf8();
+    QByteArray seen;
+    for (const QByteArray &line : opened.split('\n')) {
+        if (line.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+            seen = line;
+    }
+    QCOMPARE(seen, expected);
+    QVERIFY(!QFile::exists(current.filePath(u"dbus-launch.ran"_s)));
+}
+
+void TestStartup::noDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("nothing set") << QString() << QString() << u"DISPLAY not set, WAYLAND_DISPLAY not set"_s;
+    // Display numbers that high are never handed out: the connection is refused.
+    QTest::newRow("X server refuses") << u":9417"_s << QString() << u"DISPLAY=\":9417\""_s;
+    QTest::newRow("Wayland asked for, none there") << QString() << u"wayland"_s << u"QT_QPA_PLATFORM=\"wayland\""_s;
+}
+
+// Without a display the window says so and exits with status 1: no abort, no
+// core file, no advice to reinstall.
+void TestStartup::noDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QString, named);
+
+    QTemporaryDir current;
+    QVERIFY(current.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_s, display);
+    if (!platform.isEmpty())
+        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+
+    QProcess window;
+    window.setWorkingDirectory(current.path());
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    QVERIFY(window.waitForFinished(120'000));
+    const QString errors = QString::fromUtf8(window.readAllStandardError());
+
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    QVERIFY2(errors.contains(u"tirmuna: no graphical display could be opened ("_s), qPrintable(errors));
+    QVERIFY2(errors.contains(u"tirmuna: 无法打开图形显示（"_s), qPrintable(errors));
+    QVERIFY2(errors.contains(named), qPrintable(errors));
+    QVERIFY2(!errors.contains(u"Reinstalling"_s), qPrintable(errors));
+    QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// With no Chinese face installed the window says so, readably without one,
+// and runs on.
+void TestStartup::noChineseFace()
+{
+    const QString dejaVu = u"/usr/share/fonts/truetype/dejavu"_s;
+    if (!QDir(dejaVu).exists())
+        QSKIP("needs DejaVu, the font Debian's fontconfig comes with");
+
+    QTemporaryDir fonts;
+    QVERIFY(fonts.isValid());
+    QFile config(fonts.filePath(u"fonts.conf"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                 "<fontconfig>\n  <dir>" + dejaVu.toUtf8() + "</dir>\n  <cachedir>"
+                 + fonts.path().toUtf8() + "/cache</cachedir>\n</fontconfig>\n");
+    config.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, config.fileName());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    QVERIFY(window.waitForStarted());
+    auto end = qScopeGuard([&window] {
+        window.kill();
+        window.waitForFinished();
+    });
+
+    // The notice's second line ends it.
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += window.readAllStandardError()).contains("fonts-noto-cjk.\n"), 120'000);
+    QVERIFY2(errors.contains("tirmuna: No Chinese font is installed, so Chinese text shows as empty boxes."),
+             errors.constData());
+    QVERIFY2(errors.contains("\ntirmuna: Wèi ānzhuāng zhōngwén zìtǐ"), errors.constData());
+    QVERIFY(window.state() == QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
