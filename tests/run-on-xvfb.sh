@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command against its own Xvfb. The server picks a free display
-# itself (-displayfd), so parallel tests never race for one.
+# itself (-displayfd), so parallel tests never race for one. No key repeats:
+# a key sender that stalls on a busy machine must not turn one press into many.
 set -euo pipefail
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -r 3>"$dir/display" 2>"$dir/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 200); do

@@ -187,13 +187,17 @@ class Desktop:
     # -- servers ----------------------------------------------------------
 
     def start_xvfb(self):
-        """Xvfb on the first free display of the range; another job may win a race for one."""
+        """Xvfb on the first free display of the range; another job may win a race for one.
+
+        Without key repeats: xdotool holds each key between its press and release, and
+        when a busy machine stalls it there past the repeat delay, the server would turn
+        one Tab into a dozen and send the focus round the window."""
         require(programs=[("Xvfb", "xvfb")])
         for n in _display_range():
             if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
                 continue
             read_end, write_end = os.pipe()
-            xvfb = self.spawn(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+            xvfb = self.spawn(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", "-r",
                                "-displayfd", str(write_end)], name="Xvfb", pass_fds=(write_end,))
             os.close(write_end)
             ready, _, _ = select.select([read_end], [], [], 15)

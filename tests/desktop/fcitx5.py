@@ -5,6 +5,7 @@ usage: fcitx5.py TIRMUNA TIRMUNA_QUERY QT_PLUGIN_DIR
 """
 
 import os
+import re
 import sys
 
 import desktop
@@ -32,8 +33,27 @@ Layout=
 """
 
 # Nothing here has a Wayland display, a tray or a network; the clipboard addon
-# would otherwise take over the X clipboard.
-DISABLED = "clipboard,cloudpinyin,wayland,waylandim,kimpanel,notificationitem,notifications"
+# would otherwise take over the X clipboard. The window talks to fcitx5 over
+# D-Bus only: the XIM server and the IBus and fcitx4 stand-ins would only claim
+# X selections and bus names, and the XIM server retries for a second when the
+# display is slow to answer.
+DISABLED = ("clipboard,cloudpinyin,wayland,waylandim,kimpanel,notificationitem,notifications,"
+            "xim,ibusfrontend,fcitx4frontend")
+
+# fcitx5's capability flag for a field that takes no input method.
+CAPABILITY_DISABLE = 1 << 40
+
+
+def query_box_context_focused(dt):
+    """fcitx5 has the window's input context focused, as a field that takes input.
+
+    The window tells fcitx5 about its focus over the bus, after Qt has moved it;
+    a trigger key pressed before fcitx5 has heard is the window's, not fcitx5's,
+    and pinyin stays off."""
+    info = dt.run(["dbus-send", "--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
+                   "org.fcitx.Fcitx.Controller1.DebugInfo"], check=False).stdout.decode(errors="replace")
+    return any(program == "tirmuna" and not int(capability, 16) & CAPABILITY_DISABLE
+               for program, capability in re.findall(r"program:(\S+) frontend:\S+ cap:([0-9a-fA-F]+) focus:1", info))
 
 
 def body(dt):
@@ -55,12 +75,15 @@ def body(dt):
     with open(os.path.join(config, "profile"), "w") as f:
         f.write(PROFILE)
     dt.spawn(["fcitx5", "-r", "--disable", DISABLED], name="fcitx5")
-    desktop.poll("fcitx5 on the session bus", lambda: dt.run(["fcitx5-remote"], check=False).returncode == 0)
+    desktop.poll("fcitx5 on the session bus", lambda: dt.run(["fcitx5-remote"], check=False).returncode == 0,
+                 timeout=60)
 
     def switch_on():
+        desktop.poll("fcitx5 to hear that the query box has the focus", lambda: query_box_context_focused(dt),
+                     timeout=60)
         dt.keys("ctrl+space")
         desktop.poll("fcitx5 to switch pinyin on",
-                     lambda: dt.run(["fcitx5-remote", "-n"], check=False).stdout.strip() == b"pinyin", timeout=20)
+                     lambda: dt.run(["fcitx5-remote", "-n"], check=False).stdout.strip() == b"pinyin", timeout=60)
 
     return inputmethod.run_cases(dt, tirmuna, tirmuna_query, {"QT_IM_MODULE": "fcitx"}, switch_on)
 

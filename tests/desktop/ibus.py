@@ -29,16 +29,19 @@ def body(dt):
 
     # Settings live in memory: no dconf, nothing left behind. No panel, no XIM, no emoji picker.
     dt.env["GSETTINGS_BACKEND"] = "memory"
+    # Its bus in this desktop's runtime folder: nothing to find or replace
+    # outside it, whatever else runs on the machine.
     dt.spawn(["ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable",
-              "--config=/usr/libexec/ibus-memconf", "--cache=none"], name="ibus-daemon")
+              "--config=/usr/libexec/ibus-memconf", "--cache=none",
+              f"--address=unix:path={dt.runtime}/ibus-bus"], name="ibus-daemon")
     desktop.poll("ibus-daemon", lambda: dt.run(["ibus", "address"], check=False).stdout.strip()
-                 not in (b"", b"(null)"))
+                 not in (b"", b"(null)"), timeout=60)
     address = dt.run(["ibus", "address"]).stdout.decode().strip()
     # libpinyin starts in Chinese mode, so the engine being the current one is pinyin on.
     # Setting it may report a failure while the engine process is still coming up; what counts is the result.
     desktop.poll("IBus to take libpinyin as its engine",
                  lambda: dt.run(["ibus", "engine", "libpinyin"], check=False)
-                 and dt.run(["ibus", "engine"], check=False).stdout.strip() == b"libpinyin")
+                 and dt.run(["ibus", "engine"], check=False).stdout.strip() == b"libpinyin", timeout=60)
 
     known_faults = {
         "Escape cancels the composition and types nothing":

@@ -41,19 +41,25 @@ def expected_pane(tirmuna_query, query):
     return subprocess.run([tirmuna_query, query], capture_output=True, check=False).stdout.decode()
 
 
+def confirm_focus(a11y, app, box, after):
+    """Keys go wherever the focus is: the query box must have it before each burst."""
+    try:
+        desktop.poll("the query box to have the focus", lambda: a11y.focused(box), timeout=20, pump=a11y.pump)
+    except Failure:
+        where = [a11y.describe(acc) for acc in a11y.walk(app)
+                 if a11y.focused(acc) and acc.getRoleName() != "page tab"]
+        raise Failure(f"{after}, the focus is on {', '.join(where) or 'nothing'}, not on the query box") from None
+
+
 def to_query_box(dt, a11y, app, switch_on):
     """From the start state to the query box by Tab presses, then pinyin on."""
     box = a11y.find(app, "text", "要查询的食物")
     desktop.poll("退出 to have the focus at start", lambda: a11y.focused(a11y.find(app, "push button", "退出")),
                  timeout=20, pump=a11y.pump)
     dt.keys("shift+Tab", "shift+Tab", "shift+Tab")
-    try:
-        desktop.poll("the focus", lambda: a11y.focused(box), timeout=10, pump=a11y.pump)
-    except Failure:
-        where = [a11y.describe(acc) for acc in a11y.walk(app) if a11y.focused(acc)]
-        raise Failure(f"Shift+Tab three times from 退出 left the focus on {', '.join(where) or 'nothing'}, "
-                      "not on the query box") from None
+    confirm_focus(a11y, app, box, "after Shift+Tab three times from 退出")
     switch_on()
+    confirm_focus(a11y, app, box, "after switching pinyin on")
     return box
 
 
@@ -66,6 +72,7 @@ def wait_for_pinyin(dt, a11y, tirmuna, im_env, switch_on, timeout=60.0):
         box = to_query_box(dt, a11y, app, switch_on)
 
         def converts():
+            confirm_focus(a11y, app, box, "before typing zhurou")
             dt.keys("z", "h", "u", "r", "o", "u", "space")
             try:
                 desktop.poll("a commit", lambda: a11y.text_of(box), timeout=3, pump=a11y.pump)
@@ -92,6 +99,10 @@ def run_case(dt, a11y, tirmuna, tirmuna_query, im_env, switch_on, steps):
         for keys, query, searched in steps:
             before = a11y.text_of(pane)
             want = before if searched is None else expected_pane(tirmuna_query, searched)
+            try:
+                confirm_focus(a11y, app, box, f"before {' '.join(keys)}")
+            except Failure as e:
+                return str(e)
             dt.keys(*keys)
 
             def reads():
