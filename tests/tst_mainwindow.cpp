@@ -3,6 +3,7 @@
 #include "application.h"
 #include "chinesefont.h"
 #include "knowledgebase.h"
+#include "memoedit.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "Unit1.h"
@@ -87,6 +88,8 @@ private slots:
     void startState();
     void oneChineseFace();
     void qtWordsInChinese();
+    void statusLineFitsTheBar_data();
+    void statusLineFitsTheBar();
     void tabChain_data();
     void tabChain();
     void focusAloneChangesNothingInThePairList();
@@ -203,9 +206,15 @@ void TestMainWindow::startState()
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(control<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
 
-    auto *base = control<QPlainTextEdit>("Memo_DB");
+    // The knowledge base, line for line, the empty line included; shown, the
+    // control holds the same text.
+    auto *base = control<LinesMemo>("Memo_DB");
     QVERIFY(!base->isVisible());
+    QCOMPARE(base->Lines(), KnowledgeBase::builtIn().lines());
+    QCOMPARE(base->Lines().count(), 409);
+    base->show();
     QCOMPARE(base->toPlainText().split(u'\n'), KnowledgeBase::builtIn().lines());
+    base->hide();
 
     QCOMPARE(control<QLabel>("Label1")->text(),
              Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
@@ -244,6 +253,41 @@ void TestMainWindow::oneChineseFace()
     m_form = new TForm1;
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->font().family(), face);
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->font(), QApplication::font("QStatusBar"));
+}
+
+void TestMainWindow::statusLineFitsTheBar_data()
+{
+    QTest::addColumn<int>("pointSize"); // the desktop's status-bar font
+    QTest::newRow("usual") << 9;
+    QTest::newRow("a 2x desktop") << 18;
+    QTest::newRow("a large desktop font") << 30;
+}
+
+// However large the desktop's status-bar font, the status line fits the bar,
+// and neither the bar nor the window grows.
+void TestMainWindow::statusLineFitsTheBar()
+{
+    QFETCH(int, pointSize);
+    const QFont before = QApplication::font("QStatusBar");
+    QFont desktop = before;
+    desktop.setPointSize(pointSize);
+    QApplication::setFont(desktop, "QStatusBar");
+    delete m_form;
+    m_form = new TForm1;
+    QApplication::setFont(before, "QStatusBar");
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+
+    auto *status = control<PanelStatusBar>("StatusBar1");
+    QCOMPARE(m_form->size(), QSize(599, 508));
+    QCOMPARE(status->geometry(), QRect(0, 489, 599, 19));
+    QLabel *line = status->panel(1);
+    QCOMPARE(line->height(), 19);
+    QVERIFY2(QFontMetrics(line->font()).height() <= line->height(),
+             qPrintable(QString::number(QFontMetrics(line->font()).height())));
+    QCOMPARE(line->font().family(), desktop.family());
+    if (QFontMetrics(desktop).height() <= 19)
+        QCOMPARE(line->font(), desktop);
 }
 
 void TestMainWindow::qtWordsInChinese()

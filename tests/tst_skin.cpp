@@ -4,6 +4,7 @@
 #include "application.h"
 #include "panelstatusbar.h"
 #include "skindata.h"
+#include "skinpackage.h"
 #include "Unit1.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +28,8 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -46,11 +50,45 @@ QByteArray streamOf(const QByteArray &body)
     return stream + body;
 }
 
-// A stream of a package that is fine but for its style sheet.
-QByteArray streamWithSheet(const QString &sheet)
+// The shipped skin's package as JSON, to change one thing in.
+QJsonObject shippedPackage()
 {
-    const QJsonObject package{{u"format"_s, 1}, {u"name"_s, u"试验"_s}, {u"styleSheet"_s, sheet}};
-    return streamOf(qCompress(QJsonDocument(package).toJson()));
+    return QJsonDocument::fromJson(SkinPackage::unpack(storedStream())).object();
+}
+
+// A stream of the shipped package with one member of one of its objects
+// ("palette/Active", "metrics", or "" for the top) set, or removed when the
+// value is undefined.
+QByteArray streamWith(const QString &path, const QString &key, const QJsonValue &value)
+{
+    QJsonObject package = shippedPackage();
+    const QStringList steps = path.split(u'/', Qt::SkipEmptyParts);
+    std::function<void(QJsonObject &, qsizetype)> change = [&](QJsonObject &object, qsizetype step) {
+        if (step == steps.size()) {
+            if (value.isUndefined())
+                object.remove(key);
+            else
+                object.insert(key, value);
+            return;
+        }
+        QJsonObject inner = object.value(steps.at(step)).toObject();
+        change(inner, step + 1);
+        object.insert(steps.at(step), inner);
+    };
+    change(package, 0);
+    return SkinPackage::pack(QJsonDocument(package).toJson());
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 // body with the unpacked size its first four bytes declare set to size.
@@ -124,14 +162,16 @@ private slots:
     void shippedSettings();
     void mainWindowControls();
     void drawnInTheSkin();
+    void sameUnderAnyDesktopPalette();
+    void contrast_data();
+    void contrast();
     void damagedStream_data();
     void damagedStream();
-    void imagesFromResources_data();
-    void imagesFromResources();
     void otherWindowsAndMessageBoxes();
     void onlyThisForm();
     void disableTag();
     void taggedWindowIsLeftAlone();
+    void desktopLookComesBack();
 };
 
 void TestSkin::shippedSettings()
@@ -157,25 +197,17 @@ void TestSkin::mainWindowControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.SkinData1->objectName(), u"SkinData1"_s);
     QCOMPARE(form.SkinData1->parent(), &form);
+    // The skin is the application's: every control, and windows yet to come.
     QVERIFY(TSkinData::isSkinned(&form));
-
-    const QList<QWidget *> skinned = {
-        form.Button1, form.Button2, form.Button4, form.Button_Search, form.ComboBox1, form.Edit_SoftVer,
-        form.GroupBox1, form.GroupBox2, form.PageControl1, form.PageControl1->tabBar(), form.StatusBar1,
-        form.ListBox1->verticalScrollBar(), form.Memo_Info->verticalScrollBar(),
-        form.Memo_DB->verticalScrollBar(), form.Memo_DB->horizontalScrollBar(),
-    };
-    for (QWidget *control : skinned)
+    for (QWidget *control : form.findChildren<QWidget *>())
         QVERIFY2(TSkinData::isSkinned(control), qPrintable(control->objectName()));
-    // The lists and text panes themselves, and labels, are not among the kinds.
-    for (QWidget *control : QList<QWidget *>{form.ListBox1, form.Memo_Info, form.Label2})
-        QVERIFY2(!TSkinData::isSkinned(control), qPrintable(control->objectName()));
+    QCOMPARE(QApplication::palette(), form.SkinData1->skin().palette);
 }
 
 void TestSkin::drawnInTheSkin()
 {
-    // The window's own background carries the skin's colour; without the skin
-    // it is the desktop's button face.
+    // The window's face carries the skin's colour; without the skin it is
+    // the desktop's button face.
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -191,7 +223,89 @@ void TestSkin::drawnInTheSkin()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     const QColor systemFace = plain.grab().toImage().pixelColor(4, 4);
     QVERIFY2(skinnedFace != systemFace, qPrintable(skinnedFace.name()));
-    QCOMPARE(skinnedFace.name(), u"#eef3ee"_s);
+    QCOMPARE(skinnedFace, form.SkinData1->skin().palette.color(QPalette::Button));
+    // The status bar's band, in its own colour.
+    QCOMPARE(skinned.pixelColor(100, 500), form.SkinData1->skin().colours.statusFace);
+}
+
+// The skin owns every colour it shows: a dark desktop changes nothing.
+void TestSkin::sameUnderAnyDesktopPalette()
+{
+    const QImage light = [] {
+        TForm1 form;
+        form.show();
+        return QTest::qWaitForWindowExposed(&form) ? form.grab().toImage() : QImage();
+    }();
+    QVERIFY(!light.isNull());
+
+    const QString desktopStyle = QApplication::style()->name();
+    const QPalette desktopPalette = QApplication::palette();
+    QPalette dark(QColor(0x30, 0x30, 0x30), QColor(0x20, 0x20, 0x20));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Text, Qt::white);
+        dark.setColor(group, QPalette::ButtonText, Qt::white);
+        dark.setColor(group, QPalette::Base, QColor(0x18, 0x18, 0x18));
+        dark.setColor(group, QPalette::Highlight, QColor(0x30, 0x8e, 0xc8));
+    }
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setPalette(dark);
+    const QImage underDark = [] {
+        TForm1 form;
+        form.show();
+        return QTest::qWaitForWindowExposed(&form) ? form.grab().toImage() : QImage();
+    }();
+    QApplication::setStyle(desktopStyle);
+    QApplication::setPalette(desktopPalette);
+    QCOMPARE(underDark, light);
+}
+
+void TestSkin::contrast_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("least"); // 4.5:1 for text, 3:1 for focus rings
+
+    QWidget owner;
+    TSkinData skin(&owner);
+    QVERIFY(skin.Active());
+    const QPalette &p = skin.skin().palette;
+    const SkinPackage::Colours &c = skin.skin().colours;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QByteArray g = group == QPalette::Active ? "active" : group == QPalette::Inactive ? "inactive" : "disabled";
+        const auto row = [&](const char *name, QPalette::ColorRole fg, QPalette::ColorRole bg) {
+            QTest::newRow(g + ": " + name) << p.color(group, fg) << p.color(group, bg) << 4.5;
+        };
+        row("window text", QPalette::WindowText, QPalette::Window);
+        row("text on the face", QPalette::WindowText, QPalette::Button);
+        row("text on a group box", QPalette::WindowText, QPalette::AlternateBase);
+        row("list and pane text", QPalette::Text, QPalette::Base);
+        row("placeholder", QPalette::PlaceholderText, QPalette::Base);
+        row("button text, top", QPalette::ButtonText, QPalette::Light);
+        row("button text, bottom", QPalette::ButtonText, QPalette::Midlight);
+        row("selection", QPalette::HighlightedText, QPalette::Highlight);
+        row("link", QPalette::Link, QPalette::Base);
+        row("tooltip", QPalette::ToolTipText, QPalette::ToolTipBase);
+    }
+    QTest::newRow("default button text, top") << c.defaultText << c.defaultTop << 4.5;
+    QTest::newRow("default button text, bottom") << c.defaultText << c.defaultBottom << 4.5;
+    QTest::newRow("pressed button text") << p.color(QPalette::ButtonText) << c.pressed << 4.5;
+    QTest::newRow("current tab") << p.color(QPalette::HighlightedText) << p.color(QPalette::Highlight) << 4.5;
+    QTest::newRow("status line") << c.statusText << c.statusFace << 4.5;
+    QTest::newRow("ring on the list and pane") << c.ring << p.color(QPalette::Base) << 3.0;
+    QTest::newRow("ring on the window") << c.ring << p.color(QPalette::Button) << 3.0;
+    QTest::newRow("ring on a group box") << c.ring << p.color(QPalette::AlternateBase) << 3.0;
+    QTest::newRow("focus on a selected row") << p.color(QPalette::HighlightedText) << p.color(QPalette::Highlight)
+                                             << 3.0;
+}
+
+void TestSkin::contrast()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+    QFETCH(double, least);
+    const double ratio = contrastRatio(foreground, background);
+    QVERIFY2(ratio >= least, qPrintable(u"%1 on %2: %3:1"_s.arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
 }
 
 void TestSkin::damagedStream_data()
@@ -208,32 +322,35 @@ void TestSkin::damagedStream_data()
     for (qsizetype i = 8; i < flipped.size(); i += 7)
         flipped[i] = char(flipped.at(i) ^ 0x5a);
     QTest::newRow("corrupted body") << flipped;
-    QTest::newRow("not compressed") << streamOf("{\"format\":1,\"styleSheet\":\"x\"}");
+    QTest::newRow("not compressed") << streamOf(QJsonDocument(shippedPackage()).toJson());
     QTest::newRow("not a skin package") << streamOf(qCompress("just text"));
-    QTest::newRow("package without a style sheet")
-        << streamOf(qCompress(QJsonDocument(QJsonObject{{u"format"_s, 1}}).toJson()));
 
-    // Sheets Qt cannot parse, or that would make it read files at run time.
-    QTest::newRow("unparseable sheet") << streamWithSheet(u"QWidget[skin=\"true\" { color: red; }"_s);
-    QTest::newRow("unbalanced sheet") << streamWithSheet(u"QWidget { color: red; } }"_s);
-    QTest::newRow("url( to a file path") << streamWithSheet(u"QPushButton { image: url(/etc/hostname); }"_s);
-    QTest::newRow("url( to a relative file") << streamWithSheet(u"QWidget { border-image: url(\"skin.png\"); }"_s);
-    QTest::newRow("URL( to a file URL") << streamWithSheet(u"QWidget { border-image: URL(file:///etc/hostname); }"_s);
-    QTest::newRow("url( spelt with an escape") << streamWithSheet(u"QWidget { image: \\75rl(/etc/hostname); }"_s);
+    // Packages that are fine but for one thing.
+    QTest::newRow("an older format") << streamWith(u""_s, u"format"_s, 1);
+    QTest::newRow("no palette") << streamWith(u""_s, u"palette"_s, QJsonValue::Undefined);
+    QTest::newRow("a group missing") << streamWith(u"palette"_s, u"Disabled"_s, QJsonValue::Undefined);
+    QTest::newRow("a role missing") << streamWith(u"palette/Inactive"_s, u"Highlight"_s, QJsonValue::Undefined);
+    QTest::newRow("a colour by name") << streamWith(u"palette/Active"_s, u"Base"_s, u"white"_s);
+    QTest::newRow("a colour with alpha") << streamWith(u"palette/Active"_s, u"Base"_s, u"#80ffffff"_s);
+    QTest::newRow("an unknown role") << streamWith(u"palette/Active"_s, u"Accent"_s, u"#ffffff"_s);
+    QTest::newRow("a named colour missing") << streamWith(u"colours"_s, u"ring"_s, QJsonValue::Undefined);
+    QTest::newRow("a size out of bounds") << streamWith(u"metrics"_s, u"scrollBarExtent"_s, 1000);
+    QTest::newRow("a size not whole") << streamWith(u"metrics"_s, u"ringWidth"_s, 1.5);
 
     // Sizes: a package far larger than any skin, declared or not.
-    const QByteArray big = qCompress(QJsonDocument(QJsonObject{
-        {u"format"_s, 1}, {u"name"_s, u"大"_s},
-        {u"styleSheet"_s, u"QWidget { color: red; }\n/* "_s + QString(8 << 20, u'x') + u" */"_s}}).toJson());
+    QJsonObject huge = shippedPackage();
+    huge.insert(u"description"_s, QString(8 << 20, u'x'));
+    const QByteArray big = qCompress(QJsonDocument(huge).toJson());
     QTest::newRow("package over the limit") << streamOf(big);
     QTest::newRow("package over the limit, declared small") << streamOf(declaring(big, 1000));
-    const QByteArray small = streamWithSheet(u"QWidget { color: red; }"_s).sliced(4);
+    const QByteArray small = storedStream().sliced(4);
     QTest::newRow("declared size over the limit") << streamOf(declaring(small, 1u << 30));
 }
 
 void TestSkin::damagedStream()
 {
     QFETCH(QByteArray, stream);
+    QStyle *desktopStyle = QApplication::style();
     Fixture fixture;
     {
         // Off without a word, not even on stderr, and before anything is drawn.
@@ -243,41 +360,16 @@ void TestSkin::damagedStream()
         fixture.show();
         fixture.window->grab();
         QVERIFY2(catcher.caught.isEmpty(), qPrintable(catcher.caught.join(u'\n')));
+        QCOMPARE(QApplication::style(), desktopStyle);
     }
     QVERIFY(!TSkinData::isSkinned(fixture.window.get()));
     QVERIFY(!TSkinData::isSkinned(fixture.button));
-    QVERIFY(fixture.window->styleSheet().isEmpty());
 
     // Everything keeps working.
     int clicks = 0;
     QObject::connect(fixture.button, &QPushButton::clicked, fixture.window.get(), [&clicks] { ++clicks; });
     QTest::mouseClick(fixture.button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
-}
-
-void TestSkin::imagesFromResources_data()
-{
-    QTest::addColumn<QString>("sheet");
-    QTest::newRow(":/") << u"QPushButton[skin=\"true\"] { image: url(:/icons/tirmuna-16.png); }"_s;
-    QTest::newRow("qrc:/, quoted, spaced") << u"QWidget { border-image: url( \"qrc:/icons/tirmuna-16.png\" ); }"_s;
-    QTest::newRow("URL( in capitals") << u"QWidget { border-image: URL(':/icons/tirmuna-16.png'); }"_s;
-    QTest::newRow("declarations only") << u"color: #1e3a2f;"_s;
-}
-
-// The limits turn away only what they are for: the program's own images and
-// anything Qt parses still make a skin.
-void TestSkin::imagesFromResources()
-{
-    QFETCH(QString, sheet);
-    Fixture fixture;
-    MessageCatcher catcher;
-    TSkinData skin(fixture.window.get(), streamWithSheet(sheet));
-    QVERIFY(skin.Active());
-    fixture.show();
-    fixture.window->grab();
-    QVERIFY(TSkinData::isSkinned(fixture.button));
-    QVERIFY(fixture.window->styleSheet().contains(sheet));
-    QVERIFY2(catcher.caught.isEmpty(), qPrintable(catcher.caught.join(u'\n')));
 }
 
 void TestSkin::otherWindowsAndMessageBoxes()
@@ -291,20 +383,24 @@ void TestSkin::otherWindowsAndMessageBoxes()
     QVERIFY(TSkinData::isSkinned(other.window.get()));
     QVERIFY(TSkinData::isSkinned(other.button));
 
-    // The error box of a handler that throws is skinned too, OK button included.
+    // The error box of a handler that throws is skinned too, OK button
+    // included, and in the skin's colours.
     bool boxSkinned = false;
     bool okSkinned = false;
+    QColor boxFace;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         boxSkinned = TSkinData::isSkinned(box);
         okSkinned = box->button(QMessageBox::Ok) && TSkinData::isSkinned(box->button(QMessageBox::Ok));
+        boxFace = box->grab().toImage().pixelColor(2, 2);
         box->accept();
     });
     runHandler([] { throw std::runtime_error("skinned error box"); });
     QVERIFY(boxSkinned);
     QVERIFY(okSkinned);
+    QCOMPARE(boxFace, skin.skin().palette.color(QPalette::Window));
 }
 
 void TestSkin::onlyThisForm()
@@ -315,22 +411,32 @@ void TestSkin::onlyThisForm()
     Fixture other;
     other.show();
     QVERIFY(TSkinData::isSkinned(owner.window.get()));
+    QVERIFY(TSkinData::isSkinned(owner.button));
+    QVERIFY(!TSkinData::isSkinned(owner.taggedButton));
     QVERIFY(!TSkinData::isSkinned(other.window.get()));
+    QVERIFY(!TSkinData::isSkinned(other.button));
 }
 
 void TestSkin::disableTag()
 {
+    const QPalette desktopPalette = QApplication::palette();
+    const QString desktopStyle = QApplication::style()->name();
     Fixture fixture;
     TSkinData skin(fixture.window.get());
     fixture.show();
     QVERIFY(TSkinData::isSkinned(fixture.button));
     QVERIFY(!TSkinData::isSkinned(fixture.taggedButton));
+    QCOMPARE(fixture.taggedButton->style()->name(), desktopStyle);
+    QCOMPARE(fixture.taggedButton->palette(), desktopPalette);
+    QCOMPARE(fixture.button->palette(), skin.skin().palette);
     // A tagged list keeps its scroll bars in the desktop's look as well.
     QVERIFY(!TSkinData::isSkinned(fixture.taggedList->verticalScrollBar()));
+    QCOMPARE(fixture.taggedList->verticalScrollBar()->palette(), desktopPalette);
 }
 
 void TestSkin::taggedWindowIsLeftAlone()
 {
+    const QPalette desktopPalette = QApplication::palette();
     Fixture owner;
     TSkinData skin(owner.window.get());
     owner.show();
@@ -340,7 +446,22 @@ void TestSkin::taggedWindowIsLeftAlone()
     tagged.show();
     QVERIFY(!TSkinData::isSkinned(tagged.window.get()));
     QVERIFY(!TSkinData::isSkinned(tagged.button));
-    QVERIFY(tagged.window->styleSheet().isEmpty());
+    QVERIFY(!TSkinData::isSkinned(tagged.label));
+    QCOMPARE(tagged.label->palette(), desktopPalette);
+}
+
+// With the component gone the application's look is the desktop's again.
+void TestSkin::desktopLookComesBack()
+{
+    const QPalette desktopPalette = QApplication::palette();
+    const QString desktopStyle = QApplication::style()->name();
+    {
+        QWidget owner;
+        TSkinData skin(&owner);
+        QVERIFY(TSkinData::isSkinned(&owner));
+    }
+    QCOMPARE(QApplication::style()->name(), desktopStyle);
+    QCOMPARE(QApplication::palette(), desktopPalette);
 }
 
 int main(int argc, char *argv[])

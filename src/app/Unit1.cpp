@@ -30,7 +30,6 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -44,12 +43,27 @@ namespace {
 constexpr int ClientWidth = 599;
 constexpr int ClientHeight = 508;
 constexpr int PairRowHeight = 19;
+constexpr int StatusBarHeight = 19;
 
 // The application font carries the Chinese face chosen at start.
 QFont windowFont(int pixelSize)
 {
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The font, or where its lines are taller than height (a large desktop font,
+// a 2x desktop) the same font at the largest pixel size whose lines fit.
+QFont fontFitting(QFont font, int height)
+{
+    if (QFontMetrics(font).height() <= height)
+        return font;
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= height)
+            break;
+    }
     return font;
 }
 
@@ -172,8 +186,8 @@ void TForm1::setupStatusBar()
     StatusBar1 = new PanelStatusBar({200, 200}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
     // The desktop's status-bar size, in the window's face.
-    StatusBar1->setFont(QApplication::font("QStatusBar"));
-    StatusBar1->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
+    StatusBar1->setFont(fontFitting(QApplication::font("QStatusBar"), StatusBarHeight));
+    StatusBar1->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
 }
 
 void TForm1::setupBottomRow()
@@ -196,10 +210,13 @@ void TForm1::setupPages()
     PageControl1->setGeometry(0, 0, ClientWidth, 452);
     PageControl1->tabBar()->setObjectName(u"PageControl1Tabs"_s);
     PageControl1->setDocumentMode(true);
-    // Tabs drawn as buttons, the current one pressed in.
-    auto *tabStyle = new TabButtonStyle;
-    tabStyle->setParent(PageControl1);
-    PageControl1->tabBar()->setStyle(tabStyle);
+    // Tabs drawn as buttons, the current one pressed in: the skin's style
+    // draws them so, and without a skin the desktop's buttons stand in.
+    if (!SkinData1->Active()) {
+        auto *tabStyle = new TabButtonStyle;
+        tabStyle->setParent(PageControl1);
+        PageControl1->tabBar()->setStyle(tabStyle);
+    }
     PageControl1->tabBar()->setDrawBase(false);
 
     TabSheet1 = new QWidget;
@@ -255,13 +272,14 @@ void TForm1::setupLookupPage()
     ListBox1->addItems(KnowledgeBase::builtInPairLabels());
     boxLayout->addWidget(ListBox1);
 
-    // The knowledge base as stored, one line per line; never shown. No
-    // wrapping, so a line read back is always a whole stored line.
-    Memo_DB = new MemoEdit(GroupBox1);
+    // The knowledge base as stored, one line per line; never shown. Its lines
+    // are read back whole by index, and no wrapping would split one if it
+    // were shown.
+    Memo_DB = new LinesMemo(GroupBox1);
     Memo_DB->setObjectName(u"Memo_DB"_s);
     Memo_DB->setGeometry(272, 40, 185, 305);
     Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo_DB->setPlainText(KnowledgeBase::builtIn().lines().join(u'\n'));
+    Memo_DB->setLines(KnowledgeBase::builtIn().lines());
     Memo_DB->setVisible(false);
 
     Memo_Info = new MemoEdit(GroupBox1);
@@ -378,7 +396,7 @@ void TForm1::FormCreate(QObject *Sender)
     setCaption(AppTitle + Edit_SoftVer->text());
     PageControl1->setTabText(0, AppTitle);
     StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Edit_SoftVer->text() + u'.'
-                                    + QString::number(Memo_DB->document()->blockCount()));
+                                    + QString::number(Memo_DB->Lines().count()));
 }
 
 void TForm1::Button1Click(QObject *Sender)
@@ -414,7 +432,7 @@ void TForm1::ListBox1Click(QObject *Sender)
     if (selected.isEmpty())
         return;
     const int i = selected.constFirst().row();
-    Memo_Info->setPlainText(Memo_DB->document()->findBlockByNumber(i).text());
+    Memo_Info->setPlainText(Memo_DB->Lines().at(i));
 }
 
 void TForm1::Button_SearchClick(QObject *Sender)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class DefaultButtonRule;
+class LinesMemo;
 class PanelStatusBar;
 class TSkinData;
 class UrlOpener;
@@ -49,7 +50,7 @@ public:
     TSkinData *SkinData1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QListWidget *ListBox1 = nullptr;
-    QPlainTextEdit *Memo_DB = nullptr;
+    LinesMemo *Memo_DB = nullptr;
     QPlainTextEdit *Memo_Info = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QComboBox *ComboBox1 = nullptr;

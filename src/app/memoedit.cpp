@@ -27,3 +27,21 @@ void MemoEdit::insertFromMimeData(const QMimeData *source)
     if (hasContent(source))
         QPlainTextEdit::insertFromMimeData(source);
 }
+
+void LinesMemo::setLines(const QStringList &lines)
+{
+    m_lines = lines;
+    m_laidOut = false;
+    if (isVisible())
+        showEvent(nullptr);
+}
+
+void LinesMemo::showEvent(QShowEvent *event)
+{
+    if (!m_laidOut) {
+        m_laidOut = true;
+        setPlainText(m_lines.join(u'\n'));
+    }
+    if (event)
+        MemoEdit::showEvent(event);
+}

@@ -6,7 +6,7 @@
 // dialog: Tab and Shift+Tab move the focus on (Ctrl+Tab still types a tab),
 // and pasting when the clipboard or the selection holds nothing does
 // nothing. Qt 6.4's own text control crashes on such a paste under X11.
-class MemoEdit final : public QPlainTextEdit
+class MemoEdit : public QPlainTextEdit
 {
     Q_OBJECT
 
@@ -16,4 +16,25 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+};
+
+// A memo holding lines it may never show, such as the knowledge base: it
+// keeps them as a list, read back whole by line, and lays them out as a text
+// document only when it is first shown.
+class LinesMemo final : public MemoEdit
+{
+    Q_OBJECT
+
+public:
+    using MemoEdit::MemoEdit;
+
+    const QStringList &Lines() const { return m_lines; }
+    void setLines(const QStringList &lines);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QStringList m_lines;
+    bool m_laidOut = false;
 };

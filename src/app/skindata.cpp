@@ -1,61 +1,55 @@
 #include "skindata.h"
 
-#include "skinpackage.h"
+#include "skinstyle.h"
 
-#include <QAbstractScrollArea>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFile>
-#include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
-#include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QToolButton>
+#include <QStyleFactory>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const char SkinnedControl[] = "skin";
-const char SkinnedWindow[] = "skinWindow";
-
-// Parts of a compound control (the scroll bars of a list, the tab bar of a
-// page control) look like the control they belong to.
-const QWidget *ownerOf(const QWidget *control)
-{
-    if (qobject_cast<const QScrollBar *>(control)) {
-        for (const QWidget *w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-            if (qobject_cast<const QAbstractScrollArea *>(w))
-                return w;
-        }
-    }
-    if (qobject_cast<const QTabBar *>(control)) {
-        if (auto *pages = qobject_cast<const QTabWidget *>(control->parentWidget()))
-            return pages;
-    }
-    return nullptr;
-}
 
 bool isSkinnableWindow(const QWidget *widget)
 {
     const Qt::WindowType type = widget->windowType();
     return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
 }
+
+// A palette that sets every role of every group, so a widget given it takes
+// nothing from the palette it would otherwise inherit.
+QPalette everyRoleOf(const QPalette &source)
+{
+    QPalette palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            if (role != QPalette::NoRole)
+                palette.setBrush(QPalette::ColorGroup(group), QPalette::ColorRole(role),
+                                 source.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)));
+        }
+    }
+    return palette;
+}
+
+// The widget and its children in the same window.
+QList<QWidget *> widgetTree(QWidget *root)
+{
+    QList<QWidget *> tree{root};
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->window() == root->window())
+            tree.append(child);
+    }
+    return tree;
+}
+
+// Classes a desktop theme may give palettes of their own; each would keep
+// the desktop's colours under the skin's application palette.
+constexpr const char *ThemedClasses[] = {"QAbstractButton", "QToolButton", "QCheckBox",   "QRadioButton",
+                                         "QHeaderView",     "QAbstractItemView", "QMessageBoxLabel", "QTabBar",
+                                         "QLabel",          "QGroupBox",   "QMenu",       "QMenuBar",
+                                         "QTextEdit",       "QTextControl", "QLineEdit",  "QComboBox"};
 
 } // namespace
 
@@ -83,13 +77,26 @@ TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType form
             data = stored.readAll();
     }
     m_active = load(data);
-    if (m_active)
-        qApp->installEventFilter(this);
+    if (!m_active)
+        return;
+    m_desktopStyleName = QApplication::style()->name();
+    m_desktopPalette = QApplication::palette();
+    m_style = new SkinStyle(m_skin);
+    if (m_formType == sfMainform)
+        skinApplication();
+    else
+        m_style->setParent(this);
+    qApp->installEventFilter(this);
 }
 
 TSkinData::~TSkinData()
 {
     qApp->removeEventFilter(this);
+    // The desktop's look comes back with the component gone.
+    if (m_formType == sfMainform && m_style && QApplication::style() == m_style) {
+        QApplication::setStyle(m_desktopStyleName);
+        QApplication::setPalette(m_desktopPalette);
+    }
 }
 
 bool TSkinData::load(const QByteArray &stream)
@@ -97,19 +104,20 @@ bool TSkinData::load(const QByteArray &stream)
     // A damaged, oversized or unusable skin switches skinning off without a
     // word, not even on stderr.
     const QByteArray package = SkinPackage::unpack(stream);
-    if (package.isNull())
-        return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(package, &error);
-    const QJsonObject skin = document.object();
-    if (error.error != QJsonParseError::NoError || !document.isObject() || skin.value(u"format"_s).toInt() != 1)
-        return false;
-    const QString styleSheet = skin.value(u"styleSheet"_s).toString();
-    if (!SkinPackage::sheetProblem(styleSheet).isEmpty())
-        return false;
-    m_styleSheet = styleSheet;
-    m_skinName = skin.value(u"name"_s).toString();
-    return true;
+    return !package.isNull() && SkinPackage::read(package, &m_skin).isEmpty();
+}
+
+void TSkinData::skinApplication()
+{
+    // The application's style and palette reach every window, pop-ups and
+    // message boxes included, which a window's own style would not.
+    QApplication::setStyle(m_style);
+    QApplication::setPalette(m_skin.palette);
+    for (const char *className : ThemedClasses) {
+        if (QApplication::palette(className) != m_skin.palette)
+            QApplication::setPalette(m_skin.palette, className);
+    }
+    QToolTip::setPalette(m_skin.palette);
 }
 
 int TSkinData::tagOf(const QObject *object)
@@ -119,13 +127,13 @@ int TSkinData::tagOf(const QObject *object)
 
 bool TSkinData::isSkinned(const QWidget *widget)
 {
-    return widget->property(widget->isWindow() ? SkinnedWindow : SkinnedControl).toBool();
+    return qobject_cast<const SkinStyle *>(widget->style()) != nullptr;
 }
 
 bool TSkinData::eventFilter(QObject *watched, QEvent *event)
 {
     // Shown comes just before activation and before the first paint, so a
-    // window never flashes in the desktop's look first.
+    // window never flashes in another look first.
     if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
         if (isSkinnableWindow(window) && !m_seenWindows.contains(window)) {
@@ -139,69 +147,39 @@ bool TSkinData::eventFilter(QObject *watched, QEvent *event)
 
 void TSkinData::skinWindow(QWidget *window)
 {
-    if (m_formType == sfOnlyThisForm && window != m_owner)
+    const bool thisFormOnly = m_formType == sfOnlyThisForm;
+    if (thisFormOnly && window != m_owner)
         return;
-    if (tagOf(window) == DisableTag())
+    const bool preview =
+        QString::fromLatin1(window->metaObject()->className()).contains(u"preview"_s, Qt::CaseInsensitive);
+    if (tagOf(window) == DisableTag() || (preview && !m_options.testFlag(xoPreview))) {
+        if (!thisFormOnly)
+            setLook(window, desktopStyle(), everyRoleOf(m_desktopPalette));
         return;
-    if (!m_options.testFlag(xoPreview)
-        && QString::fromLatin1(window->metaObject()->className()).contains(u"preview"_s, Qt::CaseInsensitive))
-        return;
-
-    window->setProperty(SkinnedWindow, true);
-    const QList<QWidget *> controls = window->findChildren<QWidget *>();
-    for (QWidget *control : controls) {
-        if (control->window() == window && !keepsSystemLook(control) && (kindOf(control) & m_controls))
-            control->setProperty(SkinnedControl, true);
     }
-    // Appended, so the skin's rules win over the window's own at equal weight.
-    window->setStyleSheet(window->styleSheet() + u'\n' + m_styleSheet);
+    if (thisFormOnly)
+        setLook(window, m_style, m_skin.palette);
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->window() == window && tagOf(control) == DisableTag())
+            setLook(control, desktopStyle(), everyRoleOf(m_desktopPalette));
+    }
 }
 
-bool TSkinData::keepsSystemLook(const QWidget *control) const
+void TSkinData::setLook(QWidget *widget, QStyle *style, const QPalette &palette)
 {
-    if (tagOf(control) == DisableTag())
-        return true;
-    const QWidget *owner = ownerOf(control);
-    return owner && tagOf(owner) == DisableTag();
+    // A widget's style does not pass to its children (the scroll bars of a
+    // list, the tab bar of a page control): each gets it.
+    for (QWidget *part : widgetTree(widget))
+        part->setStyle(style);
+    widget->setPalette(palette);
 }
 
-TSkinData::SkinControls TSkinData::kindOf(const QWidget *control) const
+QStyle *TSkinData::desktopStyle()
 {
-    if (qobject_cast<const QScrollBar *>(control))
-        return xcScrollbar;
-    if (qobject_cast<const QPushButton *>(control))
-        return xcButton;
-    if (qobject_cast<const QToolButton *>(control))
-        return xcSpeedButton;
-    if (qobject_cast<const QCheckBox *>(control))
-        return xcCheckBox;
-    if (qobject_cast<const QRadioButton *>(control))
-        return xcRadioButton;
-    if (qobject_cast<const QComboBox *>(control))
-        return xcCombo;
-    if (qobject_cast<const QAbstractSpinBox *>(control))
-        return xcSpin;
-    // A line edit inside a query box or spin box is part of that control.
-    if (qobject_cast<const QLineEdit *>(control))
-        return control->parentWidget() && (qobject_cast<QComboBox *>(control->parentWidget())
-                                           || qobject_cast<QAbstractSpinBox *>(control->parentWidget()))
-                   ? SkinControls()
-                   : SkinControls(xcEdit);
-    if (qobject_cast<const QGroupBox *>(control))
-        return xcGroupBox;
-    if (qobject_cast<const QStatusBar *>(control))
-        return xcStatusBar;
-    if (qobject_cast<const QTabWidget *>(control) || qobject_cast<const QTabBar *>(control))
-        return xcTab;
-    if (qobject_cast<const QProgressBar *>(control))
-        return xcProgress;
-    if (qobject_cast<const QSlider *>(control))
-        return xcTrackBar;
-    if (qobject_cast<const QMenuBar *>(control))
-        return xcMainMenu;
-    if (qobject_cast<const QMenu *>(control))
-        return xcPopupMenu;
-    if (qobject_cast<const QToolBar *>(control))
-        return xcToolbar;
-    return {};
+    if (!m_desktopStyle) {
+        m_desktopStyle = QStyleFactory::create(m_desktopStyleName);
+        if (m_desktopStyle)
+            m_desktopStyle->setParent(this);
+    }
+    return m_desktopStyle;
 }

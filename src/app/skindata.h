@@ -3,18 +3,25 @@
 // The skin component: a non-visual object on the main window that draws the
 // program's windows in a skin of its own. It is configured once, by the
 // settings below, and does the rest by itself: it reads the stored skin
-// stream when it is created, switches itself off silently when the stream is
-// missing or unreadable, and skins each top-level window when it is first
-// shown and activated. Controls and windows whose Tag is DisableTag keep the
-// desktop's look.
+// stream when it is created and switches itself off silently when the stream
+// is missing or unreadable. Serving the whole application, it makes the
+// skin's style and palette the application's, so every top-level window
+// (message boxes, the query box's drop-down list, context menus and tooltips
+// included) is drawn in the skin; serving only its own window, it skins that
+// window when it is first shown. Controls and windows whose Tag is
+// DisableTag get the desktop's own style and palette back.
+
+#include "skinpackage.h"
 
 #include <QByteArray>
 #include <QFlags>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 
+class QStyle;
 class QWidget;
 
 class TSkinData final : public QObject
@@ -70,10 +77,14 @@ public:
     int DisableTag() const { return 99; }
     SkinControls skinControls() const { return m_controls; }
     SkinOptions Options() const { return m_options; }
-    QString skinName() const { return m_skinName; }
+    QString skinName() const { return m_skin.name; }
+
+    // The skin as loaded; meaningful only while Active().
+    const SkinPackage::Skin &skin() const { return m_skin; }
 
     // Tag of a widget: the "Tag" dynamic property, 0 when unset.
     static int tagOf(const QObject *object);
+    // Whether the widget is drawn in a skin's style.
     static bool isSkinned(const QWidget *widget);
 
 protected:
@@ -81,17 +92,22 @@ protected:
 
 private:
     bool load(const QByteArray &stream);
+    void skinApplication();
     void skinWindow(QWidget *window);
-    bool keepsSystemLook(const QWidget *control) const;
-    SkinControls kindOf(const QWidget *control) const;
+    void setLook(QWidget *widget, QStyle *style, const QPalette &palette);
+    QStyle *desktopStyle();
 
     QPointer<QWidget> m_owner;
     bool m_active = false;
     SkinFormType m_formType = sfMainform;
     SkinControls m_controls;
     SkinOptions m_options;
-    QString m_skinName;
-    QString m_styleSheet;
+    SkinPackage::Skin m_skin;
+    QPointer<QStyle> m_style;
+    // The desktop's look as it was before the skin took over.
+    QString m_desktopStyleName;
+    QPalette m_desktopPalette;
+    QPointer<QStyle> m_desktopStyle;
     QSet<const QWidget *> m_seenWindows;
 };
 

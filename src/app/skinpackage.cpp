@@ -1,9 +1,13 @@
 #include "skinpackage.h"
 
-#include "textprimitives.h"
-
-#include <QWidget>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <utility>
 
 #include <zlib.h>
 
@@ -17,59 +21,100 @@ namespace {
 // body twice the largest package is damaged, whatever it declares.
 constexpr qsizetype MaxBodySize = 2 * MaxSize;
 
-// Warnings Qt gives while the sheet is tried out; the handler has no other
-// way to reach them.
-QStringList *probeWarnings = nullptr;
+// Every role but NoRole, by the names the package uses.
+constexpr std::pair<const char *, QPalette::ColorRole> Roles[] = {
+    {"Window", QPalette::Window},
+    {"WindowText", QPalette::WindowText},
+    {"Base", QPalette::Base},
+    {"AlternateBase", QPalette::AlternateBase},
+    {"Text", QPalette::Text},
+    {"PlaceholderText", QPalette::PlaceholderText},
+    {"Button", QPalette::Button},
+    {"ButtonText", QPalette::ButtonText},
+    {"BrightText", QPalette::BrightText},
+    {"Light", QPalette::Light},
+    {"Midlight", QPalette::Midlight},
+    {"Mid", QPalette::Mid},
+    {"Dark", QPalette::Dark},
+    {"Shadow", QPalette::Shadow},
+    {"Highlight", QPalette::Highlight},
+    {"HighlightedText", QPalette::HighlightedText},
+    {"Link", QPalette::Link},
+    {"LinkVisited", QPalette::LinkVisited},
+    {"ToolTipBase", QPalette::ToolTipBase},
+    {"ToolTipText", QPalette::ToolTipText},
+};
 
-void collectWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && probeWarnings)
-        probeWarnings->append(message);
-}
+constexpr std::pair<const char *, QPalette::ColorGroup> Groups[] = {
+    {"Active", QPalette::Active},
+    {"Inactive", QPalette::Inactive},
+    {"Disabled", QPalette::Disabled},
+};
 
-// Qt parses a widget's sheet when it polishes the widget, and only warns
-// when it cannot; a throwaway widget finds out without showing anything.
-QStringList warningsOf(const QString &sheet)
+constexpr std::pair<const char *, QColor Colours::*> NamedColours[] = {
+    {"ring", &Colours::ring},
+    {"pressed", &Colours::pressed},
+    {"defaultTop", &Colours::defaultTop},
+    {"defaultBottom", &Colours::defaultBottom},
+    {"defaultText", &Colours::defaultText},
+    {"tabSelectedFrame", &Colours::tabSelectedFrame},
+    {"statusFace", &Colours::statusFace},
+    {"statusText", &Colours::statusText},
+    {"statusDivider", &Colours::statusDivider},
+    {"scrollTrack", &Colours::scrollTrack},
+    {"scrollHandleHover", &Colours::scrollHandleHover},
+};
+
+struct MetricRule
 {
-    QStringList warnings;
-    probeWarnings = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
-    {
-        QWidget probe;
-        probe.setStyleSheet(sheet);
-        probe.ensurePolished();
+    const char *name;
+    int Metrics::*member;
+    int least;
+    int most;
+};
+
+// Bounds that keep every control drawable at the window's fixed sizes.
+constexpr MetricRule MetricRules[] = {
+    {"buttonRadius", &Metrics::buttonRadius, 0, 8},
+    {"editRadius", &Metrics::editRadius, 0, 8},
+    {"groupRadius", &Metrics::groupRadius, 0, 12},
+    {"ringWidth", &Metrics::ringWidth, 1, 3},
+    {"scrollBarExtent", &Metrics::scrollBarExtent, 8, 24},
+    {"scrollHandleMargin", &Metrics::scrollHandleMargin, 0, 4},
+    {"scrollHandleRadius", &Metrics::scrollHandleRadius, 0, 8},
+    {"scrollSliderMin", &Metrics::scrollSliderMin, 8, 64},
+};
+
+// Only "#rrggbb": QColor would also take names and other notations, and an
+// alpha channel would let the desktop show through.
+bool readColour(const QJsonValue &value, QColor *colour)
+{
+    const QString text = value.toString();
+    if (text.size() != 7 || text.at(0) != u'#')
+        return false;
+    for (QChar c : QStringView(text).sliced(1)) {
+        if (!std::isxdigit(c.unicode() < 0x80 ? c.toLatin1() : 'x'))
+            return false;
     }
-    qInstallMessageHandler(previous);
-    probeWarnings = nullptr;
-    return warnings;
+    *colour = QColor::fromRgb(text.sliced(1).toUInt(nullptr, 16));
+    return true;
 }
 
-bool isCssSpace(QChar c)
+// The first member of object that names does not hold, or an empty text.
+template <typename Table, typename Name>
+QString unknownMember(const QJsonObject &object, const Table &names, Name nameOf)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-// The first url( whose target is not one of the program's resources, or an
-// empty text. Comments are not skipped: a url( in one is refused too.
-QString outsideReference(const QString &sheet)
-{
-    // Upper-cased letter for letter (ASCII only), so positions match the sheet's.
-    const QString upper = Text::upperCase(sheet);
-    const QStringView text(upper);
-    for (qsizetype at = text.indexOf(u"URL("); at >= 0; at = text.indexOf(u"URL(", at + 1)) {
-        qsizetype target = at + 4;
-        while (target < text.size() && isCssSpace(text.at(target)))
-            ++target;
-        if (target < text.size() && (text.at(target) == u'"' || text.at(target) == u'\''))
-            ++target;
-        const QStringView rest = text.sliced(target);
-        if (!rest.startsWith(u":/") && !rest.startsWith(u"QRC:/")) {
-            const qsizetype end = text.indexOf(u')', target);
-            return QStringView(sheet).sliced(at, (end < 0 ? text.size() : end + 1) - at).toString();
-        }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool known = std::any_of(std::begin(names), std::end(names), [&](const auto &entry) {
+            return it.key() == QLatin1StringView(nameOf(entry));
+        });
+        if (!known)
+            return it.key();
     }
     return {};
 }
+
+constexpr auto firstOf = [](const auto &entry) { return entry.first; };
 
 } // namespace
 
@@ -110,17 +155,64 @@ QByteArray unpack(const QByteArray &stream)
     return whole ? package : QByteArray();
 }
 
-QString sheetProblem(const QString &sheet)
+QString read(const QByteArray &package, Skin *skin)
 {
-    if (sheet.trimmed().isEmpty())
-        return u"the style sheet is empty"_s;
-    if (sheet.contains(u'\\'))
-        return u"the style sheet uses a backslash escape; write the characters themselves"_s;
-    if (const QString reference = outsideReference(sheet); !reference.isEmpty())
-        return u"the style sheet refers to %1; images must come from the program's resources "
-               "(url(:/...) or url(qrc:/...))"_s.arg(reference);
-    if (const QStringList warnings = warningsOf(sheet); !warnings.isEmpty())
-        return u"Qt cannot use the style sheet: %1"_s.arg(warnings.join(u"; "_s));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(package, &error);
+    if (error.error != QJsonParseError::NoError)
+        return u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset);
+    if (!document.isObject())
+        return u"the skin must be a JSON object"_s;
+    const QJsonObject object = document.object();
+    if (object.value(u"format"_s).toInt() != Format)
+        return u"the skin must have \"format\" %1"_s.arg(Format);
+
+    Skin result;
+    result.name = object.value(u"name"_s).toString();
+    if (result.name.trimmed().isEmpty())
+        return u"the skin needs a \"name\" text"_s;
+
+    // Every role of every group, so nothing of the desktop's palette shows.
+    const QJsonObject palette = object.value(u"palette"_s).toObject();
+    if (const QString extra = unknownMember(palette, Groups, firstOf); !extra.isEmpty())
+        return u"\"palette\" has no group \"%1\""_s.arg(extra);
+    for (const auto &[groupName, group] : Groups) {
+        const QJsonObject roles = palette.value(QLatin1StringView(groupName)).toObject();
+        if (const QString extra = unknownMember(roles, Roles, firstOf); !extra.isEmpty())
+            return u"\"palette\" \"%1\" has no role \"%2\""_s.arg(QLatin1StringView(groupName), extra);
+        for (const auto &[roleName, role] : Roles) {
+            QColor colour;
+            if (!readColour(roles.value(QLatin1StringView(roleName)), &colour))
+                return u"\"palette\" \"%1\" needs \"%2\" as \"#rrggbb\""_s.arg(QLatin1StringView(groupName),
+                                                                               QLatin1StringView(roleName));
+            result.palette.setColor(group, role, colour);
+        }
+    }
+
+    const QJsonObject colours = object.value(u"colours"_s).toObject();
+    if (const QString extra = unknownMember(colours, NamedColours, firstOf);
+        !extra.isEmpty())
+        return u"\"colours\" has no colour \"%1\""_s.arg(extra);
+    for (const auto &[name, member] : NamedColours) {
+        if (!readColour(colours.value(QLatin1StringView(name)), &(result.colours.*member)))
+            return u"\"colours\" needs \"%1\" as \"#rrggbb\""_s.arg(QLatin1StringView(name));
+    }
+
+    const QJsonObject metrics = object.value(u"metrics"_s).toObject();
+    if (const QString extra = unknownMember(metrics, MetricRules, [](const MetricRule &rule) { return rule.name; });
+        !extra.isEmpty())
+        return u"\"metrics\" has no size \"%1\""_s.arg(extra);
+    for (const MetricRule &rule : MetricRules) {
+        const QJsonValue value = metrics.value(QLatin1StringView(rule.name));
+        const double number = value.toDouble(-1);
+        if (!value.isDouble() || number < rule.least || number > rule.most || number != int(number))
+            return u"\"metrics\" needs \"%1\" as a whole number from %2 to %3"_s.arg(QLatin1StringView(rule.name))
+                .arg(rule.least)
+                .arg(rule.most);
+        result.metrics.*rule.member = int(number);
+    }
+
+    *skin = result;
     return {};
 }
 

@@ -2,8 +2,8 @@
 
 #include <QProxyStyle>
 
-// Draws a tab bar's tabs as separate push buttons, the current one pressed
-// in. A skin's style sheet, when one applies, draws over it.
+// Draws a tab bar's tabs as separate push buttons of the desktop's style, the
+// current one pressed in: the page tabs' look when no skin is loaded.
 class TabButtonStyle final : public QProxyStyle
 {
     Q_OBJECT
