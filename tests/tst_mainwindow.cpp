@@ -87,6 +87,7 @@ private slots:
 
     void startState();
     void oneChineseFace();
+    void firstIcon();
     void qtWordsInChinese();
     void statusLineFitsTheBar_data();
     void statusLineFitsTheBar();
@@ -235,8 +236,9 @@ void TestMainWindow::oneChineseFace()
     QVERIFY2(chineseFacePreferences().contains(face), qPrintable(face));
     QCOMPARE(m_form->font().family(), face);
     QCOMPARE(m_form->font().pixelSize(), 13);
+    // The pane takes its own size once the window's first frame is drawn.
+    QTRY_COMPARE(control<QPlainTextEdit>("Memo_Info")->font().pixelSize(), 15);
     QCOMPARE(control<QPlainTextEdit>("Memo_Info")->font().family(), face);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->font().pixelSize(), 15);
     QCOMPARE(QApplication::font("QMenu").family(), face);
     QCOMPARE(QApplication::font("QMessageBox").family(), face);
 
@@ -288,6 +290,15 @@ void TestMainWindow::statusLineFitsTheBar()
     QCOMPARE(line->font().family(), desktop.family());
     if (QFontMetrics(desktop).height() <= 19)
         QCOMPARE(line->font(), desktop);
+}
+
+// The window's first icon, read from raw bytes, is the 32-pixel PNG.
+void TestMainWindow::firstIcon()
+{
+    const QImage first = applicationIcon(false).pixmap(32).toImage();
+    QCOMPARE(first.size(), QSize(32, 32));
+    QCOMPARE(first.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             QImage(u":/icons/tirmuna-32.png"_s).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestMainWindow::qtWordsInChinese()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the PNG icons and the Windows .ico from tirmuna.svg.
+# Regenerates the PNG icons, the raw 32-pixel image and the Windows .ico
+# from tirmuna.svg.
 # Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,6 +21,12 @@ for n in 16 22 24 32 48 64 128 256; do
     convert "$tmp/$n.png" -strip "PNG32:$out"
     echo "$out"
 done
+
+# The 32-pixel image once more as raw RGBA bytes: the window's first icon,
+# read without Qt's image readers (they look through every image plug-in
+# first).
+convert "$tmp/32.png" -depth 8 RGBA:tirmuna-32.rgba
+echo tirmuna-32.rgba
 
 # Windows picks the size it needs from the .ico; 32x32 is the one Explorer
 # and the title bar use most, 256 is for large views.

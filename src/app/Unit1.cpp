@@ -27,9 +27,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,18 +53,19 @@ QFont windowFont(int pixelSize)
     return font;
 }
 
-// The font, or where its lines are taller than height (a large desktop font,
-// a 2x desktop) the same font at the largest pixel size whose lines fit.
-QFont fontFitting(QFont font, int height)
+// Where the widget's font draws lines taller than height (a large desktop
+// font, a 2x desktop), the same font at the largest pixel size whose lines fit.
+void fitFontToHeight(QWidget *widget, int height)
 {
-    if (QFontMetrics(font).height() <= height)
-        return font;
+    if (widget->fontMetrics().height() <= height)
+        return;
+    QFont font = widget->font();
     for (int pixels = QFontInfo(font).pixelSize(); pixels > 1; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).height() <= height)
             break;
     }
-    return font;
+    widget->setFont(font);
 }
 
 // What a key press delivers to the query box as characters: text, Backspace,
@@ -100,17 +101,6 @@ QString typedCharacters(const QKeyEvent *key)
     }
     return characters;
 }
-
-class FixedRowHeightDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), PairRowHeight};
-    }
-};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent, const QRect &geometry)
 {
@@ -186,7 +176,8 @@ void TForm1::setupStatusBar()
     StatusBar1 = new PanelStatusBar({200, 200}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
     // The desktop's status-bar size, in the window's face.
-    StatusBar1->setFont(fontFitting(QApplication::font("QStatusBar"), StatusBarHeight));
+    StatusBar1->setFont(QApplication::font("QStatusBar"));
+    fitFontToHeight(StatusBar1, StatusBarHeight);
     StatusBar1->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
 }
 
@@ -268,7 +259,7 @@ void TForm1::setupLookupPage()
     ListBox1->setFixedWidth(159);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new FixedRowHeightDelegate(ListBox1));
+    ListBox1->setItemDelegate(new PairRowDelegate(PairRowHeight, ListBox1));
     ListBox1->addItems(KnowledgeBase::builtInPairLabels());
     boxLayout->addWidget(ListBox1);
 
@@ -284,7 +275,10 @@ void TForm1::setupLookupPage()
 
     Memo_Info = new MemoEdit(GroupBox1);
     Memo_Info->setObjectName(u"Memo_Info"_s);
-    Memo_Info->setFont(windowFont(15));
+    // Its own 15-pixel face follows the first frame (see eventFilter): the
+    // pane starts empty, so the first frame looks the same and lays out and
+    // loads one face less.
+    installEventFilter(this);
     Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -366,6 +360,10 @@ void TForm1::connectHandlers()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint) {
+        removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Memo_Info->setFont(windowFont(15)); });
+    }
     if (watched == ComboBox1) {
         if (event->type() == QEvent::KeyPress)
             fireKeyPress(typedCharacters(static_cast<QKeyEvent *>(event)));

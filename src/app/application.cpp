@@ -2,9 +2,12 @@
 
 #include "chinesefont.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -36,10 +39,19 @@ QString messageOf(const std::exception &error)
 QIcon applicationIcon(bool everySize)
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        if (everySize || size == 32)
-            icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
+    if (!everySize) {
+        // The 32-pixel image as raw bytes: decoding a PNG would first have Qt
+        // look through every image plug-in installed.
+        QFile raw(QStringLiteral(":/icons/tirmuna-32.rgba"));
+        const QByteArray pixels = raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray();
+        if (pixels.size() == 32 * 32 * 4) {
+            const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), 32, 32, QImage::Format_RGBA8888);
+            icon.addPixmap(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+        }
+        return icon;
     }
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tirmuna-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -19,3 +19,22 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+#include <QStyledItemDelegate>
+
+// Draws each row of the pair list at a fixed height, as the common styles
+// do, but shapes a row's text once for both measuring and drawing it (the
+// styles' own item drawing lays it out twice, and the size hint a third time).
+class PairRowDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    PairRowDelegate(int rowHeight, QObject *parent);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_rowHeight;
+};

@@ -235,7 +235,7 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider *bar, QPainter *painter) 
 {
     painter->fillRect(bar->rect, m_skin.colours.scrollTrack);
     const QRect slider = proxy()->subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, nullptr);
-    if (!slider.isValid() || bar->minimum == bar->maximum)
+    if (!slider.isValid())
         return;
     const bool hover = (bar->state & State_MouseOver) && (bar->activeSubControls & SC_ScrollBarSlider);
     const bool pressed = (bar->state & State_Sunken) && (bar->activeSubControls & SC_ScrollBarSlider);
