@@ -261,11 +261,18 @@ void SkinStyle::drawComboBox(const QStyleOptionComboBox *box, QPainter *painter,
                      box->editable ? box->palette.base() : buttonFace(box->rect, box->palette.color(QPalette::Light),
                                                                       box->palette.color(QPalette::Midlight)));
     if (box->subControls & SC_ComboBoxArrow) {
-        QStyleOption arrow = *box;
-        arrow.rect = proxy()->subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
-        arrow.palette.setColor(QPalette::WindowText, box->palette.color(QPalette::ButtonText));
-        arrow.palette.setColor(QPalette::ButtonText, box->palette.color(QPalette::ButtonText));
-        proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+        // Drawn here, not by Fusion's arrow: that one caches a pixmap per
+        // palette, and a palette changed for one paint is new each time, so
+        // the cache grew with every repaint of the box.
+        const QRectF arrow = proxy()->subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
+        const QPointF centre = arrow.center();
+        const QPointF points[] = {centre + QPointF(-3.5, -1.5), centre + QPointF(3.5, -1.5), centre + QPointF(0, 2.5)};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(box->palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter->drawPolygon(points, 3);
+        painter->restore();
     }
 }
 
