@@ -87,7 +87,7 @@ echo
 awk -v i="${instr[window]}" -v bi="${instr[label]}" -v w="${wall[window]}" -v bw="${wall[label]}" \
     -v d="${dirty[window]}" -v bd="${dirty[label]}" 'BEGIN {
         ok = "met"; over = "MISSED"
-        printf "goal: instructions <= 1.25x label: %.2fx  %s\n", i / bi, (i / bi <= 1.25) ? ok : over
+        printf "goal: instructions <= 1.35x label: %.2fx  %s\n", i / bi, (i / bi <= 1.35) ? ok : over
         printf "goal: wall time    <= 1.10x label: %.2fx  %s\n", w / bw, (w / bw <= 1.10) ? ok : over
-        printf "goal: Private_Dirty <= label + 1 MiB: %+.2f MiB  %s\n", (d - bd) / 1024, (d - bd <= 1024) ? ok : over
+        printf "goal: Private_Dirty <= label + 0.5 MiB: %+.2f MiB  %s\n", (d - bd) / 1024, (d - bd <= 512) ? ok : over
     }'

@@ -163,6 +163,7 @@ private slots:
     void mainWindowControls();
     void drawnInTheSkin();
     void sameUnderAnyDesktopPalette();
+    void focusRings();
     void contrast_data();
     void contrast();
     void damagedStream_data();
@@ -258,6 +259,31 @@ void TestSkin::sameUnderAnyDesktopPalette()
     QApplication::setStyle(desktopStyle);
     QApplication::setPalette(desktopPalette);
     QCOMPARE(underDark, light);
+}
+
+// The pair list and the result pane show the keyboard focus with a ring
+// around them in the skin's ring colour, reached with Tab as a user would.
+void TestSkin::focusRings()
+{
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QColor ring = form.SkinData1->skin().colours.ring;
+    const auto frameColour = [&form](QWidget *control) {
+        const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));
+        return form.grab().toImage().pixelColor(left);
+    };
+    QVERIFY(frameColour(form.ListBox1) != ring);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.ListBox1);
+    QCOMPARE(frameColour(form.ListBox1), ring);
+    QVERIFY(frameColour(form.Memo_Info) != ring);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Memo_Info);
+    QCOMPARE(frameColour(form.Memo_Info), ring);
+    QVERIFY(frameColour(form.ListBox1) != ring);
 }
 
 void TestSkin::contrast_data()
