@@ -33,15 +33,18 @@ void LinesMemo::setLines(const QStringList &lines)
     m_lines = lines;
     m_laidOut = false;
     if (isVisible())
-        showEvent(nullptr);
+        layOut();
+}
+
+void LinesMemo::layOut()
+{
+    m_laidOut = true;
+    setPlainText(m_lines.join(u'\n'));
 }
 
 void LinesMemo::showEvent(QShowEvent *event)
 {
-    if (!m_laidOut) {
-        m_laidOut = true;
-        setPlainText(m_lines.join(u'\n'));
-    }
-    if (event)
-        MemoEdit::showEvent(event);
+    if (!m_laidOut)
+        layOut();
+    MemoEdit::showEvent(event);
 }

@@ -35,6 +35,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
+
     QStringList m_lines;
     bool m_laidOut = false;
 };
