@@ -298,7 +298,9 @@ void TestSkin::contrast_data()
     const QPalette &p = skin.skin().palette;
     const SkinPackage::Colours &c = skin.skin().colours;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QByteArray g = group == QPalette::Active ? "active" : group == QPalette::Inactive ? "inactive" : "disabled";
+        const QByteArray g = group == QPalette::Active     ? "active"
+                             : group == QPalette::Inactive ? "inactive"
+                                                           : "disabled";
         const auto row = [&](const char *name, QPalette::ColorRole fg, QPalette::ColorRole bg) {
             QTest::newRow(g + ": " + name) << p.color(group, fg) << p.color(group, bg) << 4.5;
         };
@@ -331,7 +333,8 @@ void TestSkin::contrast()
     QFETCH(QColor, background);
     QFETCH(double, least);
     const double ratio = contrastRatio(foreground, background);
-    QVERIFY2(ratio >= least, qPrintable(u"%1 on %2: %3:1"_s.arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
+    QVERIFY2(ratio >= least,
+             qPrintable(u"%1 on %2: %3:1"_s.arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
 }
 
 void TestSkin::damagedStream_data()

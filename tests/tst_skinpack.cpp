@@ -108,7 +108,8 @@ void TestSkinPack::badSkin_data()
     QTest::newRow("an array") << R"([{"name": "试验"}])"_ba << u"must be a JSON object"_s;
     QTest::newRow("a number") << "7"_ba << u"skin.json"_s;
     QTest::newRow("broken JSON") << R"({"name": )"_ba << u"skin.json"_s;
-    QTest::newRow("not UTF-8") << skinWith(u""_s, u"name"_s, u"试验"_s).replace("试验", "\xff\xfe") << u"skin.json"_s;
+    QTest::newRow("not UTF-8") << skinWith(u""_s, u"name"_s, u"试验"_s).replace("试验", "\xff\xfe")
+                               << u"skin.json"_s;
     QTest::newRow("no name") << skinWith(u""_s, u"name"_s, QJsonValue::Undefined) << u"\"name\""_s;
     QTest::newRow("a blank name") << skinWith(u""_s, u"name"_s, u" "_s) << u"\"name\""_s;
     QTest::newRow("no palette") << skinWith(u""_s, u"palette"_s, QJsonValue::Undefined) << u"\"Active\""_s;

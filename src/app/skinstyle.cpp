@@ -218,7 +218,8 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
     }
     case CE_TabBarTabLabel:
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {
-            const QRect text = tab->rect - TabMargins - QMargins(1 + TabPaddingX, 1 + TabPaddingY, 1 + TabPaddingX, 1 + TabPaddingY);
+            const QMargins framePadding(1 + TabPaddingX, 1 + TabPaddingY, 1 + TabPaddingX, 1 + TabPaddingY);
+            const QRect text = tab->rect - TabMargins - framePadding;
             drawItemText(painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, tab->palette,
                          tab->state & State_Enabled, tab->text,
                          tab->state & State_Selected ? QPalette::HighlightedText : QPalette::ButtonText);
