@@ -143,6 +143,9 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
+    // The skin goes first, while every control it hands back to the
+    // desktop's look still stands.
+    delete SkinData1;
     if (Form1 == this)
         Form1 = nullptr;
 }
