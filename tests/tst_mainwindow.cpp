@@ -102,6 +102,7 @@ private slots:
     void keyPressMakesSearchDefault();
     void inputMethodCommitThenEnter();
     void enterNeverAddsItems();
+    void undoInTheQueryBox();
     void pairList_data();
     void pairList();
     void arrowKeysWalkThePairList();
@@ -578,6 +579,22 @@ void TestMainWindow::enterNeverAddsItems()
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(combo->count(), 0);
     QCOMPARE(combo->currentText(), u"abc"_s);
+}
+
+// The query box keeps its undo history: Ctrl+Z takes back typing and erasing.
+void TestMainWindow::undoInTheQueryBox()
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    auto *combo = control<QComboBox>("ComboBox1");
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(combo->currentText(), u"a"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(combo->currentText(), u"ab"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(combo->currentText(), QString());
 }
 
 void TestMainWindow::pairList_data()
