@@ -251,9 +251,11 @@ void TestKnowledgeBase::reasonsAreNotReused()
 void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
 {
     QTest::addColumn<QString>("phrase");
+    QTest::addColumn<int>("atMost");
 
     // Our reasons claim no danger to life, name no disease a reader takes
-    // literally, and send a reader with symptoms to a doctor, not to a home remedy.
+    // literally, and send a reader with symptoms to a doctor, not to a home remedy;
+    // nor do they close on a stock call for a doctor or give a food a second nature.
     const QList<std::pair<const char *, QString>> phrases = {
         {"danger to life", u"危及生命"_s},
         {"fear for one's life", u"性命"_s},
@@ -282,18 +284,35 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"must-avoid without an object", u"切忌。"_s},
         {"taking tea like a medicine", u"服菊花茶"_s},
         {"copper and iron run together", u"铜铁离子"_s},
+        {"doctor as a stock ending, in time", u"及时就医"_s},
+        {"doctor as a stock ending, soon", u"尽快就医"_s},
+        {"doctor as a stock ending, at once", u"立即就医"_s},
+        {"cancer patients as a framing", u"癌症患者"_s},
+        {"one pair's taboo credited to Chinese medicine", u"中医认为同食"_s},
+        {"rabbit given a second nature", u"兔肉酸寒"_s},
+        {"loach called warming", u"泥鳅温补"_s},
+        {"wrong word for an amount", u"份量"_s},
     };
     for (const auto &[name, phrase] : phrases)
-        QTest::newRow(name) << phrase;
+        QTest::newRow(name) << phrase << 0;
+
+    // Folk belief is named where a claim is one, not as every reason's opening.
+    QTest::newRow("folk-belief opening") << u"民间认为"_s << 30;
 }
 
 void TestKnowledgeBase::phrasesKeptOutOfOurReasons()
 {
     QFETCH(QString, phrase);
+    QFETCH(int, atMost);
+    qsizetype uses = 0;
+    QStringList where;
     for (int i = 0; i < 409; ++i) {
-        if (!FixedWording.contains(i))
-            QVERIFY2(!m_lines.at(i).contains(phrase), qPrintable(u"%1: %2"_s.arg(i).arg(m_lines.at(i))));
+        if (FixedWording.contains(i) || !m_lines.at(i).contains(phrase))
+            continue;
+        uses += m_lines.at(i).count(phrase);
+        where.append(u"%1: %2"_s.arg(i).arg(m_lines.at(i)));
     }
+    QVERIFY2(uses <= atMost, qPrintable(where.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestKnowledgeBase)
