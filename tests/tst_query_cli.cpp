@@ -90,6 +90,8 @@ private slots:
     void invalidUtf8Argument();
     void writeErrors_data();
     void writeErrors();
+    void messagesFollowTheLocale_data();
+    void messagesFollowTheLocale();
 };
 
 void TestQueryCli::lookups_data()
@@ -266,6 +268,81 @@ void TestQueryCli::writeErrors()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, error);
 #endif
+}
+
+void TestQueryCli::messagesFollowTheLocale_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("chinese");
+
+    QTest::newRow("zh_CN") << QStringList{u"LANG=zh_CN.UTF-8"_s} << true;
+    QTest::newRow("zh_TW via LANGUAGE") << QStringList{u"LANG=en_US.UTF-8"_s, u"LANGUAGE=zh_TW"_s} << true;
+    QTest::newRow("zh_HK via LC_MESSAGES")
+        << QStringList{u"LANG=en_US.UTF-8"_s, u"LC_MESSAGES=zh_HK.UTF-8"_s} << true;
+    QTest::newRow("en_US") << QStringList{u"LANG=en_US.UTF-8"_s} << false;
+    QTest::newRow("LC_ALL=C over zh_CN") << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LC_ALL=C"_s} << false;
+    // As gettext does: scripts set LC_ALL=C to get words they can parse.
+    QTest::newRow("C ignores LANGUAGE") << QStringList{u"LC_ALL=C"_s, u"LANGUAGE=zh_CN"_s} << false;
+    QTest::newRow("English listed before Chinese")
+        << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LANGUAGE=en_US:zh_CN"_s} << false;
+}
+
+void TestQueryCli::messagesFollowTheLocale()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, chinese);
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes the user's languages from its settings, not from the environment");
+#endif
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    const auto runWith = [&env](const QStringList &arguments, const QString &standardOutput = {}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        if (!standardOutput.isEmpty())
+            process.setStandardOutputFile(standardOutput);
+        process.start(QStringLiteral(TIRMUNA_QUERY_PATH), arguments);
+        return finish(process);
+    };
+
+    // The first line is Qt's, the second ours; the option lines mix both.
+    const Run help = runWith({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    const QList<QByteArray> helpLines = help.out.split('\n');
+    QVERIFY(helpLines.size() > 8);
+    QVERIFY2(helpLines[0].startsWith(chinese ? "用法：" : "Usage: "), helpLines[0]);
+    QCOMPARE(helpLines[1], chinese ? "查询哪些食物不宜同食，以及原因。"
+                                   : "Looks up which foods should not be eaten together, and why.");
+    QVERIFY(help.out.contains(chinese ? "  -h, --help     在命令行选项上显示帮助。\n"
+                                      : "  -h, --help     Displays help on commandline options.\n"));
+    QVERIFY(help.out.contains(chinese ? "  --pairs        按顺序输出食物对列表的各项。\n"
+                                      : "  --pairs        Print the labels of the pair list, in order.\n"));
+
+    const QByteArray tryHelp = chinese ? "请尝试执行“tirmuna-query --help”来获取更多信息。\n"
+                                       : "Try 'tirmuna-query --help' for more information.\n";
+    const Run missing = runWith({});
+    QCOMPARE(missing.exitCode, 2);
+    QCOMPARE(missing.err,
+             (chinese ? "tirmuna-query: 缺少查询词\n" : "tirmuna-query: missing query\n") + tryHelp);
+    const Run unknown = runWith({u"--frobnicate"_s});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.err, (chinese ? "tirmuna-query: 未知选项“frobnicate”。\n"
+                                   : "tirmuna-query: Unknown option 'frobnicate'.\n")
+                              + tryHelp);
+
+    // The C library would give its reason in the language of LC_MESSAGES.
+    const Run full = runWith({u"猪肉"_s}, u"/dev/full"_s);
+    QCOMPARE(full.exitCode, 3);
+    QCOMPARE(full.err, chinese ? "tirmuna-query: 写入错误：设备上没有空间\n"
+                               : "tirmuna-query: write error: No space left on device\n");
+
+    // The answer is data, the same in every language.
+    const Run nothing = runWith({u"石头"_s});
+    QCOMPARE(nothing.exitCode, 1);
+    QCOMPARE(nothing.out, QByteArray("对不起,没有查到您要的信息\n"));
 }
 
 QTEST_GUILESS_MAIN(TestQueryCli)

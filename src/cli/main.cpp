@@ -10,6 +10,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
+#include <locale.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +33,31 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum ExitCode { Found = 0, NothingFound = 1, UsageError = 2, WriteError = 3 };
+
+// The context of the program's own words in its translations.
+class TirmunaQuery final
+{
+    Q_DECLARE_TR_FUNCTIONS(TirmunaQuery)
+};
+
+// Messages are Simplified Chinese when the first of the user's languages is
+// any Chinese, English otherwise. As with gettext, a C or POSIX locale means
+// English whatever LANGUAGE lists: scripts set LC_ALL=C for words they can
+// parse, and desktop sessions often set LANGUAGE.
+bool readsChinese()
+{
+#ifndef Q_OS_WIN
+    QByteArray messages = qgetenv("LC_ALL");
+    if (messages.isEmpty())
+        messages = qgetenv("LC_MESSAGES");
+    if (messages.isEmpty())
+        messages = qgetenv("LANG");
+    if (messages.isEmpty() || messages == "C" || messages == "POSIX" || messages.startsWith("C."))
+        return false;
+#endif
+    const QStringList languages = QLocale::system().uiLanguages();
+    return !languages.isEmpty() && QLocale(languages.constFirst()).language() == QLocale::Chinese;
+}
 
 // A standard stream the caller closed gets /dev/null opened the wrong way
 // round, so that writes to it fail as they should instead of landing in
@@ -73,10 +102,53 @@ QString platformLines(QString text)
     return text;
 }
 
+// The C library's reason in English, whatever LC_MESSAGES says.
+QString englishReason(int error)
+{
+#ifdef Q_OS_WIN
+    // The Windows C runtime has English reasons only.
+    return QString::fromLocal8Bit(std::strerror(error));
+#else
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QString reason = QString::fromLocal8Bit(c ? strerror_l(error, c) : std::strerror(error));
+    if (c)
+        freelocale(c);
+    return reason;
+#endif
+}
+
+// Why a write failed, in the language of the other messages: the C library
+// words its reasons by LC_MESSAGES, which need not be that language.
+QString writeFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return TirmunaQuery::tr("No space left on device");
+#ifdef EDQUOT
+    case EDQUOT:
+        return TirmunaQuery::tr("Disk quota exceeded");
+#endif
+    case EFBIG:
+        return TirmunaQuery::tr("File too large");
+    case EPIPE:
+        return TirmunaQuery::tr("Broken pipe");
+    case EBADF:
+        return TirmunaQuery::tr("Bad file descriptor");
+    case EIO:
+        return TirmunaQuery::tr("Input/output error");
+    case EAGAIN:
+        return TirmunaQuery::tr("Resource temporarily unavailable");
+    default:
+        // Rarer reasons: the C library's own words in English, its number in Chinese.
+        return readsChinese() ? TirmunaQuery::tr("system error %1").arg(error) : englishReason(error);
+    }
+}
+
 int writeError(int error)
 {
-    print(stderr, platformLines(QCoreApplication::applicationName() + u": write error: "_s
-                                + QString::fromLocal8Bit(std::strerror(error ? error : EIO)) + u'\n'));
+    print(stderr, platformLines(QCoreApplication::applicationName() + u": "_s
+                                + TirmunaQuery::tr("write error: %1").arg(writeFailure(error ? error : EIO))
+                                + u'\n'));
     return WriteError;
 }
 
@@ -88,8 +160,10 @@ int answer(const QString &text, ExitCode status)
 
 int usageError(const QString &message)
 {
-    print(stderr, platformLines(QCoreApplication::applicationName() + u": "_s + message + u'\n' + u"Try '"_s
-                                + QCoreApplication::applicationName() + u" --help' for more information.\n"_s));
+    print(stderr, platformLines(QCoreApplication::applicationName() + u": "_s + message + u'\n'
+                                + TirmunaQuery::tr("Try '%1 --help' for more information.")
+                                      .arg(QCoreApplication::applicationName())
+                                + u'\n'));
     return UsageError;
 }
 
@@ -120,24 +194,23 @@ QStringList decodedArguments(int argc, char **argv)
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Looks up which foods should not be eaten together, and why.\n"
-        "查询哪些食物不宜同食及其原因。\n\n"
-        "A query is a food (猪肉) or a pair joined by 和, 与, a space or + (柿子和螃蟹).\n"
-        "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,\n"
-        "3 when the output could not be written."));
+    parser.setApplicationDescription(
+        TirmunaQuery::tr("Looks up which foods should not be eaten together, and why.\n\n"
+                         "A query is a food (猪肉) or a pair joined by 和, 与, a space or + (柿子和螃蟹).\n"
+                         "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,\n"
+                         "3 when the output could not be written."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption linesOption(QStringLiteral("lines"),
-                                         QStringLiteral("Print the whole knowledge base, one line per line."));
-    const QCommandLineOption pairsOption(QStringLiteral("pairs"),
-                                         QStringLiteral("Print the labels of the pair list, in order."));
+    const QCommandLineOption linesOption(
+        QStringLiteral("lines"), TirmunaQuery::tr("Print the whole knowledge base, one line per line."));
+    const QCommandLineOption pairsOption(
+        QStringLiteral("pairs"), TirmunaQuery::tr("Print the labels of the pair list, in order."));
     parser.addOption(linesOption);
     parser.addOption(pairsOption);
-    parser.addPositionalArgument(QStringLiteral("query"),
-                                 QStringLiteral("The food or pair to look up; several words are joined with spaces. "
-                                                "Use -- before a query that starts with \"-\"."),
-                                 QStringLiteral("QUERY..."));
+    parser.addPositionalArgument(TirmunaQuery::tr("query"),
+                                 TirmunaQuery::tr("The food or pair to look up; several words are joined "
+                                                  "with spaces. Use -- before a query that starts with \"-\"."),
+                                 TirmunaQuery::tr("QUERY..."));
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
@@ -151,8 +224,8 @@ int run(const QStringList &arguments)
     const bool listPairs = parser.isSet(pairsOption);
     if (int(listLines) + int(listPairs) + int(!words.isEmpty()) != 1)
         return usageError(words.isEmpty() && !listLines && !listPairs
-                              ? QStringLiteral("missing query")
-                              : QStringLiteral("give either a query, --lines or --pairs"));
+                              ? TirmunaQuery::tr("missing query")
+                              : TirmunaQuery::tr("give either a query, --lines or --pairs"));
 
     if (listLines || listPairs) {
         const QStringList lines = listLines ? KnowledgeBase::builtIn().lines() : KnowledgeBase::builtInPairLabels();
@@ -173,6 +246,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tirmuna-query"));
     QCoreApplication::setApplicationVersion(Tirmuna::versionText());
+    // Before the parser exists: it words its options when they are added.
+    // Qt's own words (the parser's options, usage line and errors) come from
+    // Qt's translations; without them they stay English.
+    QTranslator ownWords;
+    QTranslator qtWords;
+    if (readsChinese()) {
+        if (ownWords.load(QStringLiteral(":/i18n/tirmuna-query_zh_CN.qm")))
+            QCoreApplication::installTranslator(&ownWords);
+        if (qtWords.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtWords);
+    }
 
     int status = run(decodedArguments(argc, argv));
     // Closing catches what the last flush could not, such as a delayed error
