@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates the PNG icons, the raw 32-pixel image and the Windows .ico
-# from tirmuna.svg.
+# Regenerates the PNG icons, the raw 32-pixel image and the Windows .ico from
+# tirmuna.svg, and the small sizes from their own pixel drawings
+# (tirmuna-16.svg, tirmuna-22.svg, tirmuna-24.svg), in which the caution sign
+# still reads.
 # Needs rsvg-convert (librsvg2-bin) and convert (imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,7 +17,9 @@ trap 'rm -rf "$tmp"' EXIT
 for n in 16 22 24 32 48 64 128 256; do
     out=hicolor/${n}x${n}/apps/${app_id}.png
     mkdir -p "$(dirname "$out")"
-    rsvg-convert --width "$n" --height "$n" --format png "$svg" --output "$tmp/$n.png"
+    source=$svg
+    [[ -f tirmuna-$n.svg ]] && source=tirmuna-$n.svg
+    rsvg-convert --width "$n" --height "$n" --format png "$source" --output "$tmp/$n.png"
     # -strip drops the time stamps ImageMagick would add, so a rerun on an
     # unchanged SVG leaves the files byte for byte the same.
     convert "$tmp/$n.png" -strip "PNG32:$out"
