@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks the desktop integration and Windows resource files under dist/:
-# the .desktop file, the AppStream metainfo and the .rc file.
+# the .desktop file, the AppStream metainfo, the manual pages and the .rc file.
 # Prints one line per check and exits non-zero if any of them fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # cpp is windres' preprocessor here (see the windres check below).
-bash scripts/deps.sh desktop-file-utils appstream binutils-mingw-w64-x86-64 cpp
+bash scripts/deps.sh desktop-file-utils appstream man-db binutils-mingw-w64-x86-64 cpp
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -57,6 +57,21 @@ else
     printf '%s\n' "$out"
     fail "appstreamcli validate --no-net $metainfo"
 fi
+
+# Every manual page, English and Chinese, formats without a groff warning, at
+# the terminal width most use and at the one lintian uses, and has the NAME
+# line that whatis and apropos read.
+for page in dist/man/*.1 dist/man/*/*.1; do
+    out=$(for width in 80 120; do
+        LC_ALL=C.UTF-8 MANWIDTH=$width man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null
+    done)
+    if [[ -z $out ]] && whatis=$(LC_ALL=C.UTF-8 lexgrog "$page" 2>&1); then
+        pass "man --warnings $page (${whatis#*: })"
+    else
+        printf '%s\n' "$out" "${whatis:-}"
+        fail "man --warnings $page"
+    fi
+done
 
 # The .rc has no #include, so the host's cpp preprocesses it just as the
 # MinGW compiler would; that saves installing a whole cross compiler.

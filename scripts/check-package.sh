@@ -16,11 +16,24 @@ grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
 [[ $status -eq 0 ]] || { echo "FAIL  lintian $deb (status $status)"; exit 1; }
 echo "ok    lintian $deb: no errors or warnings"
 
+# Read from the package rather than the system, where dpkg may be set to
+# leave manual pages out.
+contents=$(dpkg-deb --contents "$deb")
+for page in man1/tirmuna.1.gz man1/tirmuna-query.1.gz zh_CN/man1/tirmuna.1.gz zh_CN/man1/tirmuna-query.1.gz; do
+    grep -q " \./usr/share/man/$page\$" <<<"$contents" || { echo "FAIL  $deb lacks /usr/share/man/$page"; exit 1; }
+done
+echo "ok    $deb holds the English and Chinese manual pages"
+
 DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
 
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
 [[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }
 echo "ok    installed tirmuna-query answers"
+# Its own Chinese words are built in; Qt's come from qt6-translations-l10n.
+out=$(LC_ALL=zh_CN.UTF-8 /usr/bin/tirmuna-query --help)
+[[ $out == 用法：* && $out == *在命令行选项上显示帮助* && $out == *输出整个知识库* ]] ||
+    { echo "FAIL  installed tirmuna-query --help in Chinese: $out"; exit 1; }
+echo "ok    installed tirmuna-query speaks Chinese"
 
 for f in /usr/share/applications/com.example.Tirmuna.desktop /usr/share/metainfo/com.example.Tirmuna.metainfo.xml \
          /usr/share/icons/hicolor/32x32/apps/com.example.Tirmuna.png; do
