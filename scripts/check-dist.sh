@@ -62,13 +62,14 @@ fi
 # the terminal width most use and at the one lintian uses, and has the NAME
 # line that whatis and apropos read.
 for page in dist/man/*.1 dist/man/*/*.1; do
+    whatis=
     out=$(for width in 80 120; do
         LC_ALL=C.UTF-8 MANWIDTH=$width man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null
     done)
     if [[ -z $out ]] && whatis=$(LC_ALL=C.UTF-8 lexgrog "$page" 2>&1); then
         pass "man --warnings $page (${whatis#*: })"
     else
-        printf '%s\n' "$out" "${whatis:-}"
+        printf '%s\n' "$out" "$whatis"
         fail "man --warnings $page"
     fi
 done
