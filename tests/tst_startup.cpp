@@ -41,6 +41,24 @@ bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
     return true;
 }
 
+// The window, started in the given surroundings and ended, by its id, with
+// the test that started it.
+class Window final : public QProcess
+{
+public:
+    Window(const QProcessEnvironment &environment, const QString &folder = QString())
+    {
+        setProcessEnvironment(environment);
+        setWorkingDirectory(folder);
+        start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    }
+    ~Window() override
+    {
+        kill();
+        waitForFinished();
+    }
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -102,16 +120,8 @@ void TestStartup::noBusIsStarted()
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     environment.insert(u"PATH"_s, tools.path() + u":/usr/bin:/bin:"_s);
 
-    QProcess window;
-    window.setWorkingDirectory(current.path());
-    window.setProcessEnvironment(environment);
-    window.setProcessChannelMode(QProcess::ForwardedChannels);
-    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    Window window(environment, current.path());
     QVERIFY(window.waitForStarted());
-    auto end = qScopeGuard([&window] {
-        window.kill();
-        window.waitForFinished();
-    });
 
     // The session bus is asked for while the window is built, before it is
     // shown; keys go to it once it has the input focus.
@@ -170,10 +180,7 @@ void TestStartup::noDisplay()
     if (!platform.isEmpty())
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
 
-    QProcess window;
-    window.setWorkingDirectory(current.path());
-    window.setProcessEnvironment(environment);
-    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    Window window(environment, current.path());
     QVERIFY(window.waitForFinished(120'000));
     const QString errors = QString::fromUtf8(window.readAllStandardError());
 
@@ -207,14 +214,8 @@ void TestStartup::noChineseFace()
     environment.insert(u"FONTCONFIG_FILE"_s, config.fileName());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
 
-    QProcess window;
-    window.setProcessEnvironment(environment);
-    window.start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+    Window window(environment);
     QVERIFY(window.waitForStarted());
-    auto end = qScopeGuard([&window] {
-        window.kill();
-        window.waitForFinished();
-    });
 
     // The notice's second line ends it.
     QByteArray errors;
