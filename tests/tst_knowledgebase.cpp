@@ -292,6 +292,12 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"rabbit given a second nature", u"兔肉酸寒"_s},
         {"loach called warming", u"泥鳅温补"_s},
         {"wrong word for an amount", u"份量"_s},
+        {"mutton given a second nature", u"羊肉大热"_s},
+        {"mutton given a second nature, before the noun", u"大热的羊肉"_s},
+        {"dog meat given a second nature", u"狗肉大热"_s},
+        {"river snail given a second nature", u"田螺性大寒"_s},
+        {"fresh ginger given a second nature", u"辛热的生姜"_s},
+        {"liquor given a second nature", u"白酒大热"_s},
     };
     for (const auto &[name, phrase] : phrases)
         QTest::newRow(name) << phrase << 0;
