@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "chinesefont.h"
+#include "qtwords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -115,7 +115,7 @@ Application::Application(int &argc, char **argv)
     // (context menus, the error box's button) too. Without the file Qt's
     // English stays.
     auto *qtWords = new QTranslator(this);
-    if (qtWords->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (loadQtChineseWords(*qtWords))
         installTranslator(qtWords);
     else
         delete qtWords;

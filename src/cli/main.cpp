@@ -5,12 +5,12 @@
 
 #include "knowledgebase.h"
 #include "pairsearch.h"
+#include "qtwords.h"
 #include "textprimitives.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
     if (readsChinese()) {
         if (ownWords.load(QStringLiteral(":/i18n/tirmuna-query_zh_CN.qm")))
             QCoreApplication::installTranslator(&ownWords);
-        if (qtWords.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (loadQtChineseWords(qtWords))
             QCoreApplication::installTranslator(&qtWords);
     }
 
