@@ -255,7 +255,8 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
 
     // Our reasons claim no danger to life, name no disease a reader takes
     // literally, and send a reader with symptoms to a doctor, not to a home remedy;
-    // nor do they close on a stock call for a doctor or give a food a second nature.
+    // nor do they close on a stock call for a doctor, give a food a second nature,
+    // or call a food hard to digest in place of a property.
     const QList<std::pair<const char *, QString>> phrases = {
         {"danger to life", u"危及生命"_s},
         {"fear for one's life", u"性命"_s},
@@ -298,6 +299,9 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"river snail given a second nature", u"田螺性大寒"_s},
         {"fresh ginger given a second nature", u"辛热的生姜"_s},
         {"liquor given a second nature", u"白酒大热"_s},
+        {"hard to digest as filler", u"难消化"_s},
+        {"not easy to digest as filler", u"不易消化"_s},
+        {"hard to digest, short form", u"难化"_s},
     };
     for (const auto &[name, phrase] : phrases)
         QTest::newRow(name) << phrase << 0;
