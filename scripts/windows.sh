@@ -38,7 +38,7 @@ idle() { nice -n 19 ionice -c3 "$@"; }
 install_tools() {
     bash "$1/scripts/deps.sh"
     bash "$1/scripts/deps.sh" ninja-build qt6-base-dev-tools dpkg-dev xz-utils \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip nsis python3 xdotool locales
 }
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
@@ -204,11 +204,86 @@ build_program() {
     compare_with_linux "$root" "$out" "$build/tirmuna-query.exe"
 
     local folder=$out/$name
-    gather "$build" "$qt_prefix" "$folder"
+    gather "$root" "$build" "$qt_prefix" "$folder"
     check_folder "$folder"
     rm -f "$out/$name.zip"
     (cd "$out" && zip -q -r -9 -X "$name.zip" "$name")
     echo "Built $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"
+
+    local setup=$out/$name-setup.exe
+    build_setup "$root" "$build" "$folder" "$build/setup" "$setup"
+    echo "Built $setup ($(du -k "$setup" | cut -f1) KiB)"
+    check_setup "$root" "$build" "$out" "$folder" "$setup"
+}
+
+# Installs, upgrades and removes the setup program under Wine (see
+# tests/windows/check_setup.py). The upgrade starts from an older build that
+# shipped two files more, one in a folder of its own.
+check_setup() {
+    local root=$1 build=$2 out=$3 folder=$4 setup=$5
+    local work=$out/setup-checks
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -a "$folder" "$work/older"
+    mkdir "$work/older/stale"
+    echo old >"$work/older/stale/old.dll"
+    echo old >"$work/older/old-notes.txt"
+    build_setup "$root" "$build" "$work/older" "$work/older-lists" "$work/older-setup.exe"
+    local publisher
+    publisher=$(sed -n 's/^TIRMUNA_PUBLISHER_SITE_NAME:STRING=//p' "$build/CMakeCache.txt")
+    "$root/tests/run-on-xvfb.sh" /usr/bin/python3 "$root/tests/windows/check_setup.py" \
+        "$setup" "$work/older-setup.exe" "$folder" "$out/linux/src/cli/tirmuna-query" \
+        "$build/lnkinfo.exe" "$publisher" "$work"
+}
+
+# The setup program installs exactly the files of the folder the zip is made
+# of: the lists it includes are written from that folder, never kept by hand.
+build_setup() {
+    local root=$1 build=$2 folder=$3 lists=$4 setup=$5
+    mkdir -p "$lists"
+    write_setup_lists "$folder" "$lists/files.nsh" "$lists/removals.nsh"
+    idle makensis -V2 -INPUTCHARSET UTF8 \
+        "-DPRODUCT=$build/dist/setup-product.nsh" \
+        "-DFILES=$lists/files.nsh" \
+        "-DREMOVALS=$lists/removals.nsh" \
+        "-DICON=$root/dist/windows/tirmuna.ico" \
+        "-DOUTFILE=$setup" \
+        "$root/dist/windows/tirmuna-setup.nsi"
+}
+
+# A relative path as NSIS text: Windows separators, and $ (which starts a
+# variable there) doubled.
+nsis_path() {
+    local text=${1//\$/\$\$}
+    printf '%s' "${text//\//\\}"
+}
+
+write_setup_lists() {
+    local folder=$1 files=$2 removals=$3 dir path i
+    local -a dirs
+    mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort)
+    if [[ -e $folder/uninstall.exe ]]; then
+        echo "The folder must not hold a file named like the uninstaller: $folder/uninstall.exe" >&2
+        return 1
+    fi
+    {
+        for dir in "" "${dirs[@]}"; do
+            printf 'SetOutPath "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")"
+            while read -r path; do
+                path=$folder/${dir:+$dir/}$path
+                printf 'File "%s"\n' "${path//\$/\$\$}"
+            done < <(cd "$folder" && find "./$dir" -mindepth 1 -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort)
+        done
+    } >"$files"
+    {
+        while read -r path; do
+            printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$path")"
+        done < <(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+        # Deepest folders first; each goes only when empty.
+        for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do
+            printf 'RMDir "$INSTDIR\\%s"\n' "$(nsis_path "${dirs[i]}")"
+        done
+    } >"$removals"
 }
 
 # The Windows command prints what the Linux one does, with CR LF line ends;
@@ -231,11 +306,12 @@ compare_with_linux() {
 }
 
 # A folder that runs as it is on Windows: the programs, the Qt, MinGW and zlib
-# runtime DLLs, the plugins and Qt's Chinese words.
+# runtime DLLs, the plugins and Qt's Chinese words, with our licence, the
+# libraries' notices and a read-me.
 gather() {
-    local build=$1 qt_prefix=$2 folder=$3
+    local root=$1 build=$2 qt_prefix=$3 folder=$4
     rm -rf "$folder"
-    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
+    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations" "$folder/licenses"
     # On Windows, Qt puts every program of a project in the top build folder.
     cp "$build/Tirmuna.exe" "$build/tirmuna-query.exe" "$folder/"
     for lib in Qt6Core Qt6Gui Qt6Widgets; do
@@ -250,6 +326,37 @@ gather() {
     # Qt looks for its plugins and translations beside the program.
     printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
     x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+
+    local version
+    version=$(sed -n 's/^set(TIRMUNA_VERSION_TEXT "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
+    # Notepad and every other Windows editor read UTF-8 with a byte-order mark.
+    sed "s/@VERSION@/$version/g" "$root/dist/windows/README.txt" | windows_text --bom >"$folder/README.txt"
+    windows_text <"$root/LICENSE" >"$folder/LICENSE.txt"
+    # The Qt sources are Debian's, the very version build_qt unpacks.
+    local qt_source options
+    qt_source=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    options=$(qt_configure_options | sed 's/^/      /')
+    awk -v version="$qt_source" -v options="$options" \
+        '{ gsub(/@QT_SOURCE_VERSION@/, version) } /^@QT_OPTIONS@$/ { print options; next } { print }' \
+        "$root/dist/windows/NOTICES.txt" | windows_text >"$folder/licenses/NOTICES.txt"
+    local -A texts=(
+        [LGPL-3.0.txt]=/usr/share/common-licenses/LGPL-3
+        [GPL-3.0.txt]=/usr/share/common-licenses/GPL-3
+        [qt6-base-copyright.txt]=/usr/share/doc/libqt6core6/copyright
+        [gcc-runtime-copyright.txt]=/usr/share/doc/gcc-mingw-w64-base/copyright
+        [mingw-w64-copyright.txt]=/usr/share/doc/mingw-w64-common/copyright
+        [zlib-copyright.txt]=/usr/share/doc/libz-mingw-w64/copyright
+    )
+    local text
+    for text in "${!texts[@]}"; do
+        windows_text <"${texts[$text]}" >"$folder/licenses/$text"
+    done
+}
+
+# Text for Windows readers: CR LF line ends, and with --bom a UTF-8 byte-order mark.
+windows_text() {
+    [[ ${1:-} == --bom ]] && printf '\xef\xbb\xbf'
+    sed 's/$/\r/'
 }
 
 # Every DLL the folder's files import is in the folder or part of Windows, and

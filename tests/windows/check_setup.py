@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Installs, upgrades and removes the Windows setup program under Wine, each
+case in a fresh Wine prefix, and checks what a user would find: the files, the
+Start-menu shortcut, the entry in Settings > Apps, and both programs running
+from the installed folder. Run by scripts/windows.sh on an X server of its own.
+
+  check_setup.py SETUP OLDER_SETUP FOLDER LINUX_QUERY LNKINFO PUBLISHER WORK
+
+OLDER_SETUP installs FOLDER plus files this build no longer ships; LINUX_QUERY
+is the Linux build of tirmuna-query, whose output the installed one must match;
+LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+SETUP, OLDER_SETUP, FOLDER, LINUX_QUERY, LNKINFO, PUBLISHER, WORK = sys.argv[1:]
+FOLDER = Path(FOLDER)
+VERSION = "1.0.20131128"
+NAME = "Tirmuna 食物相克查询"
+CAPTION = "Tirmuna" + VERSION
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tirmuna"
+CHINESE_FOLDER = r"C:\用户 程序\食物相克"
+# Only a stalled machine takes this long; every wait ends as soon as its state is reached.
+PATIENCE = 300
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def windows_path(path):
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def chinese_locale():
+    """Wine takes the Windows display language and ANSI code page (936) from
+    the Unix locale, which must exist for file names to stay UTF-8."""
+    folder = Path(WORK) / "locale"
+    if not (folder / "zh_CN.UTF-8").exists():
+        folder.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", folder / "zh_CN.UTF-8"], check=True)
+    return {"LOCPATH": str(folder), "LC_ALL": "zh_CN.UTF-8"}
+
+
+class Prefix:
+    """A Wine prefix of its own: a new Windows user with nothing installed."""
+
+    def __init__(self, name, version="win10", chinese=False):
+        self.root = Path(WORK) / name
+        shutil.rmtree(self.root, ignore_errors=True)
+        self.root.parent.mkdir(parents=True, exist_ok=True)
+        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEPATH="",
+                        # No desktop menu entries in the real $HOME for the shortcuts.
+                        WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d")
+        if chinese:
+            self.env.update(chinese_locale())
+        quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        self.run(["wineboot", "--init"], display=False, **quiet)
+        self.run(["wine", "winecfg", "-v", version], display=False, **quiet)
+        self.settle()
+        user = [p for p in (self.root / "drive_c/users").iterdir() if p.name not in ("Public", "Default")]
+        self.user = user[0].name
+        self.default_folder = rf"C:\users\{self.user}\AppData\Local\Programs\Tirmuna"
+        self.programs = self.root / f"drive_c/users/{self.user}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+
+    def run(self, command, display=True, **kwargs):
+        env = self.env if display else {k: v for k, v in self.env.items() if k != "DISPLAY"}
+        return subprocess.run(command, env=env, stdin=subprocess.DEVNULL, **kwargs)
+
+    def settle(self):
+        """Waits until every Windows process of the prefix has ended: an
+        uninstaller finishes in a copy of itself after the first one returns."""
+        self.run(["wineserver", "--wait"])
+
+    def unix(self, path):
+        return self.root / "drive_c" / path[3:].replace("\\", "/")
+
+    def setup(self, setup=SETUP, folder=None):
+        # /D= must come last and unquoted, so the command line is handed over whole.
+        line = f"{windows_path(setup)} /S" + (f" /D={folder}" if folder else "")
+        status = self.run(["wine", "cmd", "/c", line]).returncode
+        self.settle()
+        return status
+
+    def uninstall(self):
+        # The quiet command as Settings runs it: the quoted program, then /S.
+        program, _, switch = self.registry().get("QuietUninstallString", '"" ').partition('" ')
+        status = self.run(["wine", program[1:], switch]).returncode
+        self.settle()
+        return status
+
+    def registry(self):
+        export = self.root / "uninstall-key.reg"
+        export.unlink(missing_ok=True)
+        if self.run(["wine", "reg", "export", UNINSTALL_KEY, windows_path(export), "/y"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            return {}
+        values = {}
+        for line in export.read_text(encoding="utf-16").splitlines():
+            if not line.startswith('"'):
+                continue
+            name, _, value = line.partition('"=')
+            if value.startswith("dword:"):
+                values[name[1:]] = int(value[6:], 16)
+            else:
+                values[name[1:]] = value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+        return values
+
+    def shortcuts(self):
+        return sorted(p.name for p in self.programs.glob("*.lnk")) if self.programs.exists() else []
+
+    def shortcut(self):
+        out = self.root / "shortcut.txt"
+        link = rf"C:\users\{self.user}\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\{NAME}.lnk"
+        self.run(["wine", windows_path(LNKINFO), link, windows_path(out)], check=True)
+        target, arguments, folder, icon, index = out.read_text(encoding="utf-8").split("\n")[:5]
+        return target, arguments, folder, icon, int(index)
+
+    def start_window(self, folder):
+        """Starts the installed window and waits until it is on the X server."""
+        window = subprocess.Popen(["wine", self.unix(folder) / "Tirmuna.exe"], env=self.env,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline and window.poll() is None:
+            found = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"], capture_output=True)
+            if found.returncode == 0:
+                return window
+            time.sleep(0.2)
+        window.kill()
+        return None
+
+    def close_window(self, window):
+        # taskkill without /f asks the window to close, as the title bar's button does.
+        self.run(["wine", "taskkill", "/im", "Tirmuna.exe"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window.wait(PATIENCE)
+        except subprocess.TimeoutExpired:
+            window.kill()
+            return False
+        self.settle()
+        return True
+
+
+def files_in(folder):
+    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
+
+
+SHIPPED = files_in(FOLDER)
+
+
+def check_installed(prefix, folder, extra=()):
+    """What one installed copy in folder must look like."""
+    where = prefix.unix(folder)
+    check(files_in(where) == sorted(SHIPPED + ["uninstall.exe", *extra]),
+          f"{folder} holds the folder's files, the uninstaller{' and the user file' if extra else ''}, nothing else")
+    check(prefix.shortcuts() == [f"{NAME}.lnk"], f"one Start-menu shortcut named {NAME}")
+    exe = folder + r"\Tirmuna.exe"
+    check(prefix.shortcut() == (exe, "", folder, exe, 0),
+          "the shortcut starts Tirmuna.exe in its folder, with no arguments, and shows its icon")
+    key = prefix.registry()
+    size = sum((where / f).stat().st_size for f in SHIPPED) // 1024
+    want = {"DisplayName": NAME, "DisplayVersion": VERSION, "Publisher": PUBLISHER, "DisplayIcon": exe + ",0",
+            "InstallLocation": folder, "UninstallString": f'"{folder}\\uninstall.exe"',
+            "QuietUninstallString": f'"{folder}\\uninstall.exe" /S', "NoModify": 1, "NoRepair": 1}
+    check({k: key.get(k) for k in want} == want, f"the uninstall entry names the program, {VERSION}, the publisher, "
+          "its icon, folder and both uninstall commands, without Modify or Repair")
+    check(abs(key.get("EstimatedSize", 0) - size) <= size // 50, f"the entry's size is the files' ({size} KiB)")
+
+
+def check_programs(prefix, folder):
+    """Both programs run from the installed folder alone, with its DLLs, plugins and Chinese Qt words."""
+    query = prefix.unix(folder) / "tirmuna-query.exe"
+    linux = subprocess.run([LINUX_QUERY, "柿子和螃蟹"], capture_output=True, check=True).stdout
+    got = prefix.run(["wine", query, "柿子和螃蟹"], capture_output=True).stdout
+    check(got == linux.replace(b"\n", b"\r\n"), "the installed tirmuna-query.exe answers as the Linux build, in CR LF")
+    chinese = dict(prefix.env, **chinese_locale())
+    help_text = subprocess.run(["wine", query, "--help"], env=chinese, capture_output=True).stdout
+    check("显示版本信息".encode() in help_text, "its --help in a Chinese display language has Qt's Chinese words")
+    window = prefix.start_window(folder)
+    if check(window is not None, f"the installed Tirmuna.exe shows its window {CAPTION}"):
+        check(prefix.close_window(window), "and closes when asked to")
+
+
+def check_nothing_of_ours(prefix, folder, left=()):
+    where = prefix.unix(folder)
+    check(files_in(where) == sorted(left) if where.exists() else not left,
+          f"{folder}: " + ("only the user's file is left" if left else "removed"))
+    check(prefix.shortcuts() == [], "no shortcut left")
+    check(prefix.registry() == {}, "no uninstall entry left")
+
+
+def default_folder():
+    print("# Silent install to the default folder, upgrade over it while the window runs and after, uninstall")
+    prefix = Prefix("default")
+    check(prefix.setup() == 0, "setup /S succeeds")
+    folder = prefix.default_folder
+    check_installed(prefix, folder)
+    check_programs(prefix, folder)
+
+    window = prefix.start_window(folder)
+    if check(window is not None, "the window runs again"):
+        before = {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED}
+        check(prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"]).returncode != 0,
+              "setup /S over the running program gives up with an error")
+        check(before == {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED},
+              "and leaves the installed files as they were")
+        prefix.close_window(window)
+    check(prefix.setup() == 0, "setup /S of the same version over the installed copy succeeds")
+    check_installed(prefix, folder)
+
+    check(prefix.uninstall() == 0, "the quiet uninstall command succeeds")
+    check_nothing_of_ours(prefix, folder)
+
+
+def chinese_folder():
+    print(f"# A Chinese Windows: silent install to {CHINESE_FOLDER}, which holds a file of the user's, then uninstall")
+    prefix = Prefix("chinese", chinese=True)
+    own = prefix.unix(CHINESE_FOLDER) / "我的笔记.txt"
+    own.parent.mkdir(parents=True)
+    own.write_text("自己的文件\n", encoding="utf-8")
+    check(prefix.setup(folder=CHINESE_FOLDER) == 0, "setup /S /D= succeeds")
+    check_installed(prefix, CHINESE_FOLDER, extra=[own.name])
+    check_programs(prefix, CHINESE_FOLDER)
+    check(prefix.uninstall() == 0, "the quiet uninstall command succeeds")
+    check_nothing_of_ours(prefix, CHINESE_FOLDER, left=[own.name])
+
+
+def upgrade():
+    print("# Upgrade from a build that shipped more files")
+    prefix = Prefix("upgrade")
+    check(prefix.setup(OLDER_SETUP) == 0, "the older setup installs")
+    folder = prefix.default_folder
+    check("stale/old.dll" in files_in(prefix.unix(folder)), "with a file this build no longer ships")
+    check(prefix.setup() == 0, "this setup installs over it")
+    check_installed(prefix, folder)
+
+
+def windows_7():
+    print("# Windows 7: nothing installed")
+    prefix = Prefix("win7", version="win7")
+    check(prefix.setup() != 0, "setup /S exits with an error")
+    check(not prefix.unix(prefix.default_folder).exists(), "no folder was made")
+    check(prefix.shortcuts() == [] and prefix.registry() == {}, "no shortcut, no uninstall entry")
+
+
+for case in (default_folder, chinese_folder, upgrade, windows_7):
+    case()
+if failures:
+    print(f"{len(failures)} setup check(s) failed", file=sys.stderr)
+    sys.exit(1)
+print("The setup program installs, upgrades and uninstalls as it should")
