@@ -246,7 +246,6 @@ build_setup() {
         "-DPRODUCT=$build/dist/setup-product.nsh" \
         "-DFILES=$lists/files.nsh" \
         "-DREMOVALS=$lists/removals.nsh" \
-        "-DICON=$root/dist/windows/tirmuna.ico" \
         "-DOUTFILE=$setup" \
         "$root/dist/windows/tirmuna-setup.nsi"
 }

@@ -37,3 +37,9 @@ echo tirmuna-32.rgba
 convert "$tmp/16.png" "$tmp/24.png" "$tmp/32.png" "$tmp/48.png" "$tmp/64.png" "$tmp/256.png" \
     -strip "$ico"
 echo "$ico"
+
+# The setup wizard's side picture (its first and last pages): the icon on the
+# skin's deep celadon, as an uncompressed 24-bit BMP, the only kind NSIS takes.
+convert -size 164x314 gradient:'#2f6b55'-'#1e3a2f' "$tmp/128.png" -gravity north -geometry +0+48 \
+    -composite -alpha off -type TrueColor "BMP3:../windows/setup-side.bmp"
+echo ../windows/setup-side.bmp

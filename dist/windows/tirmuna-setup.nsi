@@ -6,7 +6,6 @@
 ;   PRODUCT    setup-product.nsh written by CMake (version, publisher)
 ;   FILES      the File lines for every file of that folder
 ;   REMOVALS   the Delete and RMDir lines that undo exactly those
-;   ICON       the program's icon
 ;   OUTFILE    the setup program to write
 
 Unicode true
@@ -34,8 +33,10 @@ BrandingText "Tirmuna ${VERSION_TEXT}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
-!define MUI_ICON "${ICON}"
-!define MUI_UNICON "${ICON}"
+!define MUI_ICON "${__FILEDIR__}/tirmuna.ico"
+!define MUI_UNICON "${__FILEDIR__}/tirmuna.ico"
+; The program's icon on the skin's celadon (dist/icons/render.sh draws it).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/setup-side.bmp"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Tirmuna.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "运行 Tirmuna 食物相克查询"
