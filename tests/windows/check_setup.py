@@ -210,8 +210,8 @@ def default_folder():
     window = prefix.start_window(folder)
     if check(window is not None, "the window runs again"):
         before = {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED}
-        check(prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"]).returncode != 0,
-              "setup /S over the running program gives up with an error")
+        check(prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"]).returncode == 2,
+              "setup /S over the running program gives up with status 2")
         check(before == {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED},
               "and leaves the installed files as they were")
         prefix.close_window(window)
@@ -248,7 +248,7 @@ def upgrade():
 def windows_7():
     print("# Windows 7: nothing installed")
     prefix = Prefix("win7", version="win7")
-    check(prefix.setup() != 0, "setup /S exits with an error")
+    check(prefix.setup() == 3, "setup /S exits with status 3")
     check(not prefix.unix(prefix.default_folder).exists(), "no folder was made")
     check(prefix.shortcuts() == [] and prefix.registry() == {}, "no shortcut, no uninstall entry")
 
