@@ -258,31 +258,32 @@ nsis_path() {
 }
 
 write_setup_lists() {
-    local folder=$1 files=$2 removals=$3 dir path i
-    local -a dirs
-    mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort)
+    local folder=$1 files=$2 removals=$3 path source dir outdir=none i
+    local -a paths dirs
     if [[ -e $folder/uninstall.exe ]]; then
         echo "The folder must not hold a file named like the uninstaller: $folder/uninstall.exe" >&2
         return 1
     fi
-    {
-        for dir in "" "${dirs[@]}"; do
-            printf 'SetOutPath "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")"
-            while read -r path; do
-                path=$folder/${dir:+$dir/}$path
-                printf 'File "%s"\n' "${path//\$/\$\$}"
-            done < <(cd "$folder" && find "./$dir" -mindepth 1 -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort)
-        done
-    } >"$files"
-    {
-        while read -r path; do
-            printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$path")"
-        done < <(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-        # Deepest folders first; each goes only when empty.
-        for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do
-            printf 'RMDir "$INSTDIR\\%s"\n' "$(nsis_path "${dirs[i]}")"
-        done
-    } >"$removals"
+    # Grouped by folder, so each folder is entered once.
+    mapfile -t paths < <(cd "$folder" && find . -type f -printf '%h\t%P\n' | LC_ALL=C sort | cut -f2)
+    mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort)
+    : >"$files"
+    : >"$removals"
+    for path in "${paths[@]}"; do
+        dir=${path%/*}
+        [[ $dir == "$path" ]] && dir=
+        if [[ $dir != "$outdir" ]]; then
+            printf 'SetOutPath "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")" >>"$files"
+            outdir=$dir
+        fi
+        source=$folder/$path
+        printf 'File "%s"\n' "${source//\$/\$\$}" >>"$files"
+        printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$path")" >>"$removals"
+    done
+    # Deepest folders first; each goes only when empty.
+    for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do
+        printf 'RMDir "$INSTDIR\\%s"\n' "$(nsis_path "${dirs[i]}")" >>"$removals"
+    done
 }
 
 # The Windows command prints what the Linux one does, with CR LF line ends;
@@ -326,10 +327,9 @@ gather() {
     printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
     x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
 
-    local version
-    version=$(sed -n 's/^set(TIRMUNA_VERSION_TEXT "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
-    # Notepad and every other Windows editor read UTF-8 with a byte-order mark.
-    sed "s/@VERSION@/$version/g" "$root/dist/windows/README.txt" | windows_text --bom >"$folder/README.txt"
+    # Notepad and every other Windows editor read UTF-8 with a byte-order mark;
+    # CMake wrote the version into the read-me.
+    windows_text --bom <"$build/dist/README.txt" >"$folder/README.txt"
     windows_text <"$root/LICENSE" >"$folder/LICENSE.txt"
     # The Qt sources are Debian's, the very version build_qt unpacks.
     local qt_source options

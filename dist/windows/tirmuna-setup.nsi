@@ -59,34 +59,32 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Tirmuna 食物相�
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 Tirmuna developers, MIT License"
 
+; Sets $2 to NAME when that program of the folder in $0 is running: a running
+; program's file cannot be opened for writing.
+!macro FIND_RUNNING NAME
+    ${If} $2 == ""
+    ${AndIf} ${FileExists} "$0\${NAME}"
+        ClearErrors
+        FileOpen $1 "$0\${NAME}" a
+        ${If} ${Errors}
+            StrCpy $2 "${NAME}"
+        ${Else}
+            FileClose $1
+        ${EndIf}
+    ${EndIf}
+!macroend
+
 ; Waits until neither program runs from the folder in $0, asking the user to
 ; close it; gives up (and so installs or removes nothing more) on Cancel, and
-; at once when silent. A running program's file cannot be opened for writing.
+; at once when silent.
 !macro WAIT_UNTIL_CLOSED_FUNCTION PREFIX
 Function ${PREFIX}WaitUntilClosed
     Push $1
     Push $2
     retry:
     StrCpy $2 ""
-    ${If} ${FileExists} "$0\Tirmuna.exe"
-        ClearErrors
-        FileOpen $1 "$0\Tirmuna.exe" a
-        ${If} ${Errors}
-            StrCpy $2 "Tirmuna.exe"
-        ${Else}
-            FileClose $1
-        ${EndIf}
-    ${EndIf}
-    ${If} $2 == ""
-    ${AndIf} ${FileExists} "$0\tirmuna-query.exe"
-        ClearErrors
-        FileOpen $1 "$0\tirmuna-query.exe" a
-        ${If} ${Errors}
-            StrCpy $2 "tirmuna-query.exe"
-        ${Else}
-            FileClose $1
-        ${EndIf}
-    ${EndIf}
+    !insertmacro FIND_RUNNING "Tirmuna.exe"
+    !insertmacro FIND_RUNNING "tirmuna-query.exe"
     ${If} $2 != ""
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
             "食物相克查询正在运行（$0\$2）。$\r$\n$\r$\n请先关闭它，然后点击“重试”。" \
