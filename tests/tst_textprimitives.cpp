@@ -28,6 +28,8 @@ private slots:
     void splitTextFirst();
     void fromUtf8KeepingBom_data();
     void fromUtf8KeepingBom();
+    void columns_data();
+    void columns();
 };
 
 void TestTextPrimitives::substring_data()
@@ -242,6 +244,27 @@ void TestTextPrimitives::splitTextFirst()
     QFETCH(int, maxItems);
     const QStringList all = SplitText(text, delimiter);
     QCOMPARE(SplitTextFirst(text, delimiter, maxItems), all.first(qBound(0, maxItems, int(all.size()))));
+}
+
+void TestTextPrimitives::columns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("expected");
+
+    QTest::newRow("ASCII") << u"--lines"_s << qsizetype(7);
+    QTest::newRow("Chinese characters are two wide") << u"查询词..."_s << qsizetype(9);
+    QTest::newRow("full-width punctuation") << u"用法：（猪肉）"_s << qsizetype(14);
+    QTest::newRow("curly quotes stay narrow") << u"“-”"_s << qsizetype(3);
+    QTest::newRow("outside the basic plane") << u"\U00020000a"_s << qsizetype(3);
+    QTest::newRow("combining mark takes none") << u"e\u0301"_s << qsizetype(1);
+    QTest::newRow("empty") << QString() << qsizetype(0);
+}
+
+void TestTextPrimitives::columns()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, expected);
+    QCOMPARE(Text::columns(text), expected);
 }
 
 void TestTextPrimitives::fromUtf8KeepingBom_data()

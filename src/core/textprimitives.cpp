@@ -1,6 +1,10 @@
 #include "textprimitives.h"
 
+#include <QList>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Text {
 
@@ -64,6 +68,29 @@ QString fromUtf8KeepingBom(QByteArrayView utf8)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(utf8);
+}
+
+qsizetype columns(QStringView text)
+{
+    // East Asian Wide and Fullwidth blocks that a terminal draws two columns wide.
+    static constexpr char32_t wide[][2] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
+        {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
+        {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD},
+        {0x30000, 0x3FFFD},
+    };
+    qsizetype total = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+            || category == QChar::Other_Control || c == 0x200B)
+            continue;
+        const bool isWide = std::any_of(std::begin(wide), std::end(wide),
+                                        [c](const char32_t(&range)[2]) { return c >= range[0] && c <= range[1]; });
+        total += isWide ? 2 : 1;
+    }
+    return total;
 }
 
 } // namespace Text

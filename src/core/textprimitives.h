@@ -33,4 +33,10 @@ QString replaceEvery(const QString &text, QStringView pattern, QStringView repla
 // character (QString::fromUtf8() drops it).
 QString fromUtf8KeepingBom(QByteArrayView utf8);
 
+// How many terminal columns the text takes: two for each wide or full-width
+// character (Chinese characters, full-width punctuation), none for combining
+// marks and control characters, one for the rest. Qt pads by characters,
+// which misaligns columns of mixed Chinese and ASCII.
+qsizetype columns(QStringView text);
+
 } // namespace Text
