@@ -29,10 +29,12 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
 [[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }
 echo "ok    installed tirmuna-query answers"
-# Its own Chinese words are built in; Qt's come from qt6-translations-l10n.
+# Its own Chinese words are built in; Qt's (the parser's errors) come from qt6-translations-l10n.
 out=$(LC_ALL=zh_CN.UTF-8 /usr/bin/tirmuna-query --help)
-[[ $out == 用法：* && $out == *在命令行选项上显示帮助* && $out == *输出整个知识库* ]] ||
+[[ $out == 用法：* && $out == *输出整个知识库* ]] ||
     { echo "FAIL  installed tirmuna-query --help in Chinese: $out"; exit 1; }
+out=$(LC_ALL=zh_CN.UTF-8 /usr/bin/tirmuna-query --frobnicate 2>&1) && exit 1
+[[ $out == *未知选项* ]] || { echo "FAIL  installed tirmuna-query's errors in Chinese: $out"; exit 1; }
 echo "ok    installed tirmuna-query speaks Chinese"
 
 for f in /usr/share/applications/com.example.Tirmuna.desktop /usr/share/metainfo/com.example.Tirmuna.metainfo.xml \

@@ -1,7 +1,11 @@
 // Runs the real tirmuna-query binary as a terminal user or a script would.
 
+#include "textprimitives.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -308,18 +312,39 @@ void TestQueryCli::messagesFollowTheLocale()
         return finish(process);
     };
 
-    // The first line is Qt's, the second ours; the option lines mix both.
     const Run help = runWith({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     const QList<QByteArray> helpLines = help.out.split('\n');
     QVERIFY(helpLines.size() > 8);
-    QVERIFY2(helpLines[0].startsWith(chinese ? "用法：" : "Usage: "), helpLines[0]);
-    QCOMPARE(helpLines[1], chinese ? "查询哪些食物不宜同食，以及原因。"
+    QCOMPARE(helpLines[0], chinese ? "用法：tirmuna-query [选项] 查询词..." : "Usage: tirmuna-query [options] QUERY...");
+    QCOMPARE(helpLines[2], chinese ? "查询哪些食物不宜同食，以及原因。"
                                    : "Looks up which foods should not be eaten together, and why.");
-    QVERIFY(help.out.contains(chinese ? "  -h, --help     在命令行选项上显示帮助。\n"
-                                      : "  -h, --help     Displays help on commandline options.\n"));
-    QVERIFY(help.out.contains(chinese ? "  --pairs        按顺序输出食物对列表的各项。\n"
-                                      : "  --pairs        Print the labels of the pair list, in order.\n"));
+    QVERIFY(help.out.contains(chinese ? "  --pairs        按顺序输出食物对列表的各项（共 197 行）。\n"
+                                      : "  --pairs        Print the labels of the pair list, in order (197 lines).\n"));
+    QCOMPARE(helpLines.last(), "");
+    QVERIFY2(helpLines[helpLines.size() - 2].contains(chinese ? "并非医疗建议" : "not medical advice"),
+             helpLines[helpLines.size() - 2].constData());
+    // Laid out by terminal columns: every description, and every further
+    // line of one, starts in the same column, and nothing is wider than a
+    // terminal of 80 columns.
+    QSet<qsizetype> descriptionColumns;
+    bool inTable = false;
+    for (const QByteArray &line : helpLines) {
+        const QString text = QString::fromUtf8(line);
+        QVERIFY2(Text::columns(text) <= 80, line.constData());
+        if (text.endsWith(u':') || text.endsWith(u'：')) {
+            inTable = true;
+        } else if (text.isEmpty()) {
+            inTable = false;
+        } else if (inTable) {
+            const qsizetype gap = text.indexOf(u"  "_s, 2);
+            const qsizetype start = text.startsWith(u"   "_s) ? text.indexOf(QRegularExpression(u"\\S"_s))
+                                                                : text.indexOf(QRegularExpression(u"\\S"_s), gap);
+            QVERIFY2(start > 0, line.constData());
+            descriptionColumns.insert(Text::columns(QStringView(text).first(start)));
+        }
+    }
+    QCOMPARE(descriptionColumns.size(), 1);
 
     const QByteArray tryHelp = chinese ? "请尝试执行“tirmuna-query --help”来获取更多信息。\n"
                                        : "Try 'tirmuna-query --help' for more information.\n";

@@ -3,6 +3,7 @@
 // result pane would hold, with the platform's line ends (CR LF on Windows, LF
 // elsewhere). The listings are data: their bytes are the same everywhere.
 
+#include "helppage.h"
 #include "knowledgebase.h"
 #include "pairsearch.h"
 #include "qtwords.h"
@@ -191,31 +192,55 @@ QStringList decodedArguments(int argc, char **argv)
 #endif
 }
 
+QString helpText()
+{
+    const QString name = QCoreApplication::applicationName();
+    HelpPage::Content page;
+    page.usageLabel = TirmunaQuery::tr("Usage: ");
+    page.usageForms = {name + u' ' + TirmunaQuery::tr("[options] QUERY..."), name + u" --lines | --pairs"_s};
+    page.intro = TirmunaQuery::tr("Looks up which foods should not be eaten together, and why.\n\n"
+                                  "A query is a food (猪肉) or a pair joined by 和, 与, a space or + (柿子和螃蟹).\n"
+                                  "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,\n"
+                                  "3 when the output could not be written.");
+    page.optionsHeading = TirmunaQuery::tr("Options:");
+    page.options = {
+        {u"-h, --help"_s, TirmunaQuery::tr("Print this help.")},
+        {u"-v, --version"_s, TirmunaQuery::tr("Print the program's name and version.")},
+        {u"--lines"_s, TirmunaQuery::tr("Print the whole knowledge base, one entry per line (%1 lines).")
+                            .arg(KnowledgeBase::builtIn().lines().size())},
+        {u"--pairs"_s, TirmunaQuery::tr("Print the labels of the pair list, in order (%1 lines).")
+                            .arg(KnowledgeBase::builtInPairLabels().size())},
+    };
+    page.argumentsHeading = TirmunaQuery::tr("Arguments:");
+    page.arguments = {
+        {TirmunaQuery::tr("QUERY..."),
+         TirmunaQuery::tr("The food or pair to look up; several words are joined\n"
+                          "with spaces. Use -- before a query that starts with \"-\".")},
+    };
+    page.closing = TirmunaQuery::tr("Traditional beliefs, not medical advice: if unwell or on medicine, ask a doctor.");
+    return HelpPage::layOut(page);
+}
+
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        TirmunaQuery::tr("Looks up which foods should not be eaten together, and why.\n\n"
-                         "A query is a food (猪肉) or a pair joined by 和, 与, a space or + (柿子和螃蟹).\n"
-                         "Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,\n"
-                         "3 when the output could not be written."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption linesOption(
-        QStringLiteral("lines"), TirmunaQuery::tr("Print the whole knowledge base, one line per line."));
-    const QCommandLineOption pairsOption(
-        QStringLiteral("pairs"), TirmunaQuery::tr("Print the labels of the pair list, in order."));
-    parser.addOption(linesOption);
-    parser.addOption(pairsOption);
-    parser.addPositionalArgument(TirmunaQuery::tr("query"),
-                                 TirmunaQuery::tr("The food or pair to look up; several words are joined "
-                                                  "with spaces. Use -- before a query that starts with \"-\"."),
-                                 TirmunaQuery::tr("QUERY..."));
+    // Qt's own help and version options would bring Qt's wording and layout;
+    // these do the same under the same names.
+    QStringList helpNames{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("help-all")};
+#ifdef Q_OS_WIN
+    helpNames.append(QStringLiteral("?"));
+#endif
+    const QCommandLineOption helpOption(helpNames);
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption linesOption(QStringLiteral("lines"));
+    const QCommandLineOption pairsOption(QStringLiteral("pairs"));
+    parser.addOptions({helpOption, versionOption, linesOption, pairsOption});
+    parser.addPositionalArgument(QStringLiteral("query"), QString());
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
-        return answer(platformLines(parser.helpText()), Found);
+    if (parser.isSet(helpOption))
+        return answer(platformLines(helpText()), Found);
     if (parser.isSet(versionOption))
         return answer(platformLines(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n'), Found);
 

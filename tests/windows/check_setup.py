@@ -185,7 +185,7 @@ def check_programs(prefix, folder):
     check(got == linux.replace(b"\n", b"\r\n"), "the installed tirmuna-query.exe answers as the Linux build, in CR LF")
     chinese = dict(prefix.env, **chinese_locale())
     help_text = subprocess.run(["wine", query, "--help"], env=chinese, capture_output=True).stdout
-    check("显示版本信息".encode() in help_text, "its --help in a Chinese display language has Qt's Chinese words")
+    check("显示程序名称和版本".encode() in help_text, "its --help in a Chinese display language is in Chinese")
     window = prefix.start_window(folder)
     if check(window is not None, f"the installed Tirmuna.exe shows its window {CAPTION}"):
         check(prefix.close_window(window), "and closes when asked to")

@@ -57,25 +57,6 @@ Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,
 无法写出结果时为 3。</translation>
     </message>
     <message>
-        <source>Print the whole knowledge base, one line per line.</source>
-        <translation>输出整个知识库，每条占一行。</translation>
-    </message>
-    <message>
-        <source>Print the labels of the pair list, in order.</source>
-        <translation>按顺序输出食物对列表的各项。</translation>
-    </message>
-    <message>
-        <source>query</source>
-        <translation>查询词</translation>
-    </message>
-    <message>
-        <source>The food or pair to look up; several words are joined with spaces. Use -- before a query that starts with &quot;-&quot;.</source>
-        <translatorcomment>Starts with a line break: Qt pads the name column by characters, not by the width on screen, so beside the two-column characters of 查询词 the text would stand out of line.</translatorcomment>
-        <translation>
-要查询的食物或食物对；多个词以空格连接。
-以“-”开头的查询词前请加 --。</translation>
-    </message>
-    <message>
         <source>QUERY...</source>
         <translation>查询词...</translation>
     </message>
@@ -86,6 +67,48 @@ Exit status: 0 when something was found, 1 when nothing was, 2 on a usage error,
     <message>
         <source>give either a query, --lines or --pairs</source>
         <translation>查询词、--lines 和 --pairs 只能给出其中之一</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>用法：</translation>
+    </message>
+    <message>
+        <source>[options] QUERY...</source>
+        <translation>[选项] 查询词...</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Print this help.</source>
+        <translation>显示本帮助。</translation>
+    </message>
+    <message>
+        <source>Print the program&apos;s name and version.</source>
+        <translation>显示程序名称和版本。</translation>
+    </message>
+    <message>
+        <source>Print the whole knowledge base, one entry per line (%1 lines).</source>
+        <translation>输出整个知识库，每条一行（共 %1 行）。</translation>
+    </message>
+    <message>
+        <source>Print the labels of the pair list, in order (%1 lines).</source>
+        <translation>按顺序输出食物对列表的各项（共 %1 行）。</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>参数：</translation>
+    </message>
+    <message>
+        <source>The food or pair to look up; several words are joined
+with spaces. Use -- before a query that starts with &quot;-&quot;.</source>
+        <translation>要查询的食物或食物对；多个词以空格连接。
+以“-”开头的查询词前请加 --。</translation>
+    </message>
+    <message>
+        <source>Traditional beliefs, not medical advice: if unwell or on medicine, ask a doctor.</source>
+        <translation>所收条目为民间传统说法，并非医疗建议：如有不适或正在服药，请咨询医生。</translation>
     </message>
 </context>
 </TS>
