@@ -60,11 +60,15 @@ fi
 
 # Every manual page, English and Chinese, formats without a groff warning, at
 # the terminal width most use and at the one lintian uses, and has the NAME
-# line that whatis and apropos read.
+# line that whatis and apropos read. The English pages also format without
+# one where man falls back to plain ASCII (a C locale), which has no Chinese.
 for page in dist/man/*.1 dist/man/*/*.1; do
     whatis=
     out=$(for width in 80 120; do
         LC_ALL=C.UTF-8 MANWIDTH=$width man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null
+        if [[ $page != dist/man/*/* ]]; then
+            LC_ALL=C MANWIDTH=$width man --warnings -l "$page" 2>&1 >/dev/null
+        fi
     done)
     if [[ -z $out ]] && whatis=$(LC_ALL=C.UTF-8 lexgrog "$page" 2>&1); then
         pass "man --warnings $page (${whatis#*: })"
