@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the desktop integration and Windows resource files under dist/:
-# the .desktop file, the AppStream metainfo, the manual pages and the .rc file.
+# the .desktop file, the AppStream metainfo, the manual pages and the .rc files.
 # Prints one line per check and exits non-zero if any of them fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,14 +78,17 @@ for page in dist/man/*.1 dist/man/*/*.1; do
     fi
 done
 
-# The .rc has no #include, so the host's cpp preprocesses it just as the
-# MinGW compiler would; that saves installing a whole cross compiler.
-rc=dist/windows/tirmuna.rc
-if out=$(x86_64-w64-mingw32-windres --preprocessor=cpp "$rc" -O coff -o "$tmp/tirmuna.res" 2>&1); then
-    pass "x86_64-w64-mingw32-windres $rc ($(stat -c %s "$tmp/tirmuna.res") bytes)"
-else
-    printf '%s\n' "$out"
-    fail "x86_64-w64-mingw32-windres $rc"
-fi
+# The .rc files include no system header, so the host's cpp preprocesses
+# them just as the MinGW compiler would; that saves installing a whole cross
+# compiler.
+for rc in dist/windows/tirmuna.rc dist/windows/tirmuna-query.rc; do
+    res=$tmp/$(basename "$rc" .rc).res
+    if out=$(x86_64-w64-mingw32-windres --preprocessor=cpp "$rc" -O coff -o "$res" 2>&1); then
+        pass "x86_64-w64-mingw32-windres $rc ($(stat -c %s "$res") bytes)"
+    else
+        printf '%s\n' "$out"
+        fail "x86_64-w64-mingw32-windres $rc"
+    fi
+done
 
 exit "$failed"

@@ -150,7 +150,14 @@ enable_source_packages() {
 # .NET and HTML engines it would otherwise offer to download.
 use_wine() {
     local out=$1 qt_prefix=$2
-    export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    # Wine would quietly load its own copy of some DLLs the folder ships
+    # (its user32 imports a zlib1.dll of its own): the checks run ours, and
+    # Wine's own programs, which find none of ours, keep Wine's. No desktop
+    # menu entries in the real $HOME either.
+    local shipped
+    shipped=$(shipped_dlls | tr '\n' , )
+    export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;${shipped%,}=n,b"
     # Wine hands arguments and file names over as UTF-8 only in a UTF-8 locale.
     export LC_ALL=C.UTF-8
     # Wine keeps QT_* variables from Windows programs but passes WINEQT_* ones
@@ -161,6 +168,13 @@ use_wine() {
     # (Windows' own has Microsoft YaHei); Wine's has no Chinese face.
     export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\opentype\noto'
     unset LANG LANGUAGE
+    # A Chinese display language for the checks that need one: Wine takes it
+    # from the Unix locale, which must exist.
+    export TIRMUNA_LOCPATH=$out/locale
+    if [[ ! -d $TIRMUNA_LOCPATH/zh_CN.UTF-8 ]]; then
+        mkdir -p "$TIRMUNA_LOCPATH"
+        localedef -i zh_CN -f UTF-8 "$TIRMUNA_LOCPATH/zh_CN.UTF-8"
+    fi
     local runtime winepath=
     for dir in "$qt_prefix/bin" "$(mingw_runtime_dir libstdc++-6.dll)" "$(mingw_runtime_dir libwinpthread-1.dll)"; do
         winepath+="Z:${dir//\//\\};"
@@ -170,6 +184,12 @@ use_wine() {
         DISPLAY= wineboot --init >/dev/null 2>&1 || true
         wineserver --wait
     fi
+}
+
+# The DLLs the folder ships, plugins included, as Wine names them.
+shipped_dlls() {
+    printf '%s\n' Qt6Core Qt6Gui Qt6Widgets qwindows qwindowsvistastyle \
+        libstdc++-6 libgcc_s_seh-1 libwinpthread-1 libssp-0 zlib1
 }
 
 mingw_runtime_dir() {
@@ -194,6 +214,9 @@ build_program() {
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
     idle cmake --build "$build" --parallel 2
+    # Wine's user32 imports a zlib1.dll: found in System32 (Wine's own)
+    # before PATH, unless the program's folder has ours, as the shipped one does.
+    cp "$(mingw_runtime_dir zlib1.dll)/zlib1.dll" "$build/"
 
     # Every core and window test; the ones that need an X server are not
     # registered in a Windows build. Wine draws the windows of the Windows
@@ -233,7 +256,7 @@ check_setup() {
     publisher=$(sed -n 's/^TIRMUNA_PUBLISHER_SITE_NAME:STRING=//p' "$build/CMakeCache.txt")
     "$root/tests/run-on-xvfb.sh" /usr/bin/python3 "$root/tests/windows/check_setup.py" \
         "$setup" "$work/older-setup.exe" "$folder" "$out/linux/src/cli/tirmuna-query" \
-        "$build/lnkinfo.exe" "$publisher" "$work"
+        "$build/lnkinfo.exe" "$publisher" "$work" "$build/tests/bait.dll" "$build/tests/baitplatform.dll"
 }
 
 # The setup program installs exactly the files of the folder the zip is made
@@ -358,8 +381,9 @@ windows_text() {
     sed 's/$/\r/'
 }
 
-# Every DLL the folder's files import is in the folder or part of Windows, and
-# the command runs from the folder alone.
+# Every DLL the folder's files import is in the folder or part of Windows,
+# every DLL it ships is one the checks force Wine to load, and the command
+# runs from the folder alone.
 check_folder() {
     local folder=$1 missing=0 file dll
     local system32=$WINEPREFIX/drive_c/windows/system32
@@ -371,6 +395,17 @@ check_folder() {
             echo "$file needs $dll, which is not in the folder" >&2
             missing=1
         done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+    # Wine is told to load each DLL the folder ships from the folder.
+    local -A forced=()
+    for dll in $(shipped_dlls); do
+        forced[${dll,,}]=1
+    done
+    for file in "$folder"/*.dll "$folder"/*/*.dll; do
+        dll=$(basename "$file" .dll)
+        [[ -n ${forced[${dll,,}]:-} ]] && continue
+        echo "$file is shipped but not named in shipped_dlls, so Wine may load its own" >&2
+        missing=1
     done
     ((missing == 0))
     (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | grep -q '^tirmuna-query 1.0.20131128')

@@ -5,13 +5,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTest>
 
 #include <csignal>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QTemporaryDir>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -36,6 +41,25 @@ Run finish(QProcess &process)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// The environment of a user whose first language is Simplified Chinese, or
+// an empty one when it cannot be had. Wine takes the display language from
+// the Unix locale of the program it starts, which must exist: scripts/windows.sh
+// makes zh_CN.UTF-8 in the folder TIRMUNA_LOCPATH names.
+QProcessEnvironment chineseEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(u"LANG"_s, u"zh_CN.UTF-8"_s);
+#ifdef Q_OS_WIN
+    const QString locales = env.value(u"TIRMUNA_LOCPATH"_s);
+    if (locales.isEmpty())
+        return {};
+    env.insert(u"LOCPATH"_s, locales);
+#endif
+    return env;
 }
 
 void useCLocale(QProcess &process)
@@ -76,6 +100,39 @@ QByteArray dataFile(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+#ifdef Q_OS_WIN
+// The command run in a console of its own whose output code page is
+// codePage; out holds what the console's screen then shows, one row per line
+// (consolescreen reads it back).
+Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QTemporaryDir folder;
+    const QString screen = folder.filePath(u"screen.txt"_s);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *start) {
+        start->flags = (start->flags & ~DWORD(CREATE_NO_WINDOW)) | CREATE_NEW_CONSOLE;
+    });
+    process.start(QStringLiteral(TIRMUNA_CONSOLESCREEN_PATH),
+                  QStringList{QString::number(codePage), QDir::toNativeSeparators(screen),
+                              QDir::toNativeSeparators(QStringLiteral(TIRMUNA_QUERY_PATH))}
+                      + arguments);
+    Run run = finish(process);
+    QFile shown(screen);
+    run.out = shown.open(QIODevice::ReadOnly) ? shown.readAll() : QByteArray();
+    return run;
+}
+
+// The characters of a text without its blanks and line ends: how a console
+// wraps and pads the rows is its own affair.
+QString printedCharacters(const QByteArray &utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(StandardOutput)
@@ -96,6 +153,8 @@ private slots:
     void writeErrors();
     void messagesFollowTheLocale_data();
     void messagesFollowTheLocale();
+    void console_data();
+    void console();
 };
 
 void TestQueryCli::lookups_data()
@@ -204,21 +263,26 @@ void TestQueryCli::writeErrors_data()
     QTest::addColumn<QList<QByteArray>>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<bool>("chinese");
 
     const QByteArray full = "tirmuna-query: write error: No space left on device\n";
     const QByteArray closed = "tirmuna-query: write error: Bad file descriptor\n";
     const QByteArray broken = "tirmuna-query: write error: Broken pipe\n";
-    QTest::newRow("/dev/full, a match") << DevFull << QList<QByteArray>{"猪肉"} << 3 << full;
-    QTest::newRow("/dev/full, nothing found") << DevFull << QList<QByteArray>{"石头"} << 3 << full;
-    QTest::newRow("/dev/full, --version") << DevFull << QList<QByteArray>{"--version"} << 3 << full;
+    QTest::newRow("/dev/full, a match") << DevFull << QList<QByteArray>{"猪肉"} << 3 << full << false;
+    QTest::newRow("/dev/full, nothing found") << DevFull << QList<QByteArray>{"石头"} << 3 << full << false;
+    QTest::newRow("/dev/full, --version") << DevFull << QList<QByteArray>{"--version"} << 3 << full << false;
     QTest::newRow("/dev/full, usage error only on stderr")
         << DevFull << QList<QByteArray>{"--frobnicate"} << 2
         << QByteArray("tirmuna-query: Unknown option 'frobnicate'.\n"
-                      "Try 'tirmuna-query --help' for more information.\n");
-    QTest::newRow("closed, --lines") << Closed << QList<QByteArray>{"--lines"} << 3 << closed;
-    QTest::newRow("closed, --help") << Closed << QList<QByteArray>{"--help"} << 3 << closed;
-    QTest::newRow("pipe without reader, a pair") << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << broken;
-    QTest::newRow("pipe without reader, --pairs") << PipeWithoutReader << QList<QByteArray>{"--pairs"} << 3 << broken;
+                      "Try 'tirmuna-query --help' for more information.\n")
+        << false;
+    QTest::newRow("closed, --lines") << Closed << QList<QByteArray>{"--lines"} << 3 << closed << false;
+    QTest::newRow("closed, --help") << Closed << QList<QByteArray>{"--help"} << 3 << closed << false;
+    QTest::newRow("pipe without reader, a pair") << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << broken << false;
+    QTest::newRow("pipe without reader, --pairs") << PipeWithoutReader << QList<QByteArray>{"--pairs"} << 3 << broken << false;
+    QTest::newRow("pipe without reader, in Chinese")
+        << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << QByteArray("tirmuna-query: 写入错误：管道已断开\n")
+        << true;
 }
 
 void TestQueryCli::writeErrors()
@@ -227,10 +291,30 @@ void TestQueryCli::writeErrors()
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, error);
+    QFETCH(bool, chinese);
+
+    QProcess process;
+    useCLocale(process);
+    if (chinese) {
+        const QProcessEnvironment environment = chineseEnvironment();
+        if (environment.isEmpty())
+            QSKIP("needs a Chinese display language: TIRMUNA_LOCPATH naming a zh_CN.UTF-8 locale under Wine");
+        process.setProcessEnvironment(environment);
+    }
 #ifdef Q_OS_WIN
-    Q_UNUSED(standardOutput);
-    Q_UNUSED(exitCode);
-    QSKIP("The broken outputs are made with POSIX descriptors and signals");
+    if (standardOutput != PipeWithoutReader)
+        QSKIP("Windows has no /dev/full, and a closed standard output is made with POSIX descriptors");
+    // Windows says ERROR_NO_DATA for a pipe whose reader has gone, which the
+    // C runtime calls EINVAL.
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    QVERIFY(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+    CloseHandle(readEnd);
+    process.setCreateProcessArgumentsModifier([writeEnd](QProcess::CreateProcessArguments *start) {
+        start->startupInfo->hStdOutput = writeEnd;
+    });
+    const auto closeWriteEnd = qScopeGuard([writeEnd] { CloseHandle(writeEnd); });
 #else
     // The reader end is gone before the child starts, so its first write fails.
     int pipeEnds[2] = {-1, -1};
@@ -239,9 +323,11 @@ void TestQueryCli::writeErrors()
         close(pipeEnds[0]);
     }
     const int writeEnd = pipeEnds[1];
+    const auto closeWriteEnd = qScopeGuard([writeEnd] {
+        if (writeEnd != -1)
+            close(writeEnd);
+    });
 
-    QProcess process;
-    useCLocale(process);
     // Runs in the child between fork and exec, after QProcess has set up the
     // standard channels: async-signal-safe calls only.
     process.setChildProcessModifier([standardOutput, writeEnd] {
@@ -261,17 +347,15 @@ void TestQueryCli::writeErrors()
             break;
         }
     });
+#endif
     QStringList args;
     for (const QByteArray &a : arguments)
         args.append(QString::fromUtf8(a));
     process.start(QStringLiteral(TIRMUNA_QUERY_PATH), args);
     const Run run = finish(process);
-    if (writeEnd != -1)
-        close(writeEnd);
 
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(run.err, error);
-#endif
+    QCOMPARE(run.err, text(error));
 }
 
 void TestQueryCli::messagesFollowTheLocale_data()
@@ -368,6 +452,63 @@ void TestQueryCli::messagesFollowTheLocale()
     const Run nothing = runWith({u"石头"_s});
     QCOMPARE(nothing.exitCode, 1);
     QCOMPARE(nothing.out, QByteArray("对不起,没有查到您要的信息\n"));
+}
+
+void TestQueryCli::console_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("exitCode");
+
+    // 936 (GBK) is a Chinese Windows' default, 437 an English one's; 65001 is UTF-8.
+    for (int codePage : {936, 65001, 437})
+        QTest::addRow("柿子和螃蟹, code page %d", codePage) << codePage << QStringList{u"柿子和螃蟹"_s} << false << 0;
+    QTest::newRow("--help in Chinese, code page 936") << 936 << QStringList{u"--help"_s} << true << 0;
+    // Over 12 KiB of UTF-8: the C runtime cut it at 12,288 bytes, inside a character.
+    QTest::newRow("肉, over 12 KiB, code page 65001") << 65001 << QStringList{u"肉"_s} << false << 0;
+    // The unknown option comes back in the error, which is written in pieces
+    // of 4,096 UTF-16 units: after "tirmuna-query: Unknown option '" (31
+    // units) the first piece would end inside a surrogate pair, after one
+    // more letter between two. Wine's console joins halves written apart, so
+    // only a Windows console tells a split pair from a whole one.
+    const QString pairs = QString(u"𠮷"_s).repeated(3000);
+    QTest::newRow("outside the BMP, a piece ending inside a pair") << 936 << QStringList{u"--"_s + pairs} << false << 2;
+    QTest::newRow("outside the BMP, pieces ending between pairs") << 936 << QStringList{u"--x"_s + pairs} << false << 2;
+}
+
+// A console shows what the command means, in every code page: the text
+// itself, never its UTF-8 bytes read as GBK or cut apart.
+void TestQueryCli::console()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only a Windows console decodes what it is given with a code page of its own");
+#else
+    QFETCH(int, codePage);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, chinese);
+    QFETCH(int, exitCode);
+
+    const QProcessEnvironment environment =
+        chinese ? chineseEnvironment() : QProcessEnvironment::systemEnvironment();
+    if (environment.isEmpty())
+        QSKIP("needs a Chinese display language: TIRMUNA_LOCPATH naming a zh_CN.UTF-8 locale under Wine");
+
+    // What the command writes into a pipe, as UTF-8, is the yardstick.
+    QProcess piped;
+    piped.setProcessEnvironment(environment);
+    piped.start(QStringLiteral(TIRMUNA_QUERY_PATH), arguments);
+    const Run pipe = finish(piped);
+    QCOMPARE(pipe.exitCode, exitCode);
+    const QByteArray written = pipe.out + pipe.err;
+    QVERIFY(!written.isEmpty());
+    if (chinese)
+        QVERIFY2(written.startsWith("用法："), written.left(200).constData());
+
+    const Run shown = runInConsole(codePage, arguments, environment);
+    QCOMPARE(shown.exitCode, exitCode);
+    QCOMPARE(printedCharacters(shown.out), printedCharacters(written));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestQueryCli)

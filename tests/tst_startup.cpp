@@ -1,6 +1,7 @@
 // The built programs started as a user's desktop starts them, in the
 // surroundings that break start-ups: no session bus and a PATH that names the
-// current folder, no display, no Chinese font. Runs on an Xvfb of its own.
+// current folder, no display, no Chinese font, Qt's own options on the
+// command line. Runs on an Xvfb of its own.
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +47,12 @@ bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
 class Window final : public QProcess
 {
 public:
-    Window(const QProcessEnvironment &environment, const QString &folder = QString())
+    Window(const QProcessEnvironment &environment, const QString &folder = QString(),
+           const QStringList &arguments = {})
     {
         setProcessEnvironment(environment);
         setWorkingDirectory(folder);
-        start(QStringLiteral(TIRMUNA_PROGRAM_PATH), {});
+        start(QStringLiteral(TIRMUNA_PROGRAM_PATH), arguments);
     }
     ~Window() override
     {
@@ -79,6 +81,8 @@ private slots:
     void noDisplay_data();
     void noDisplay();
     void noChineseFace();
+    void qtOptionsIgnored_data();
+    void qtOptionsIgnored();
 };
 
 void TestStartup::initTestCase()
@@ -223,6 +227,35 @@ void TestStartup::noChineseFace()
     QVERIFY2(errors.contains("tirmuna: No Chinese font is installed, so Chinese text shows as empty boxes."),
              errors.constData());
     QVERIFY2(errors.contains("\ntirmuna: Wèi ānzhuāng zhōngwén zìtǐ"), errors.constData());
+    QVERIFY(window.state() == QProcess::Running);
+}
+
+void TestStartup::qtOptionsIgnored_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    // Each would keep the window off this display, or keep it from starting.
+    QTest::newRow("-platform offscreen") << QStringList{u"-platform"_s, u"offscreen"_s};
+    QTest::newRow("-platform nonexistent") << QStringList{u"-platform"_s, u"nonexistent"_s};
+    QTest::newRow("-platformpluginpath and -platform")
+        << QStringList{u"-platformpluginpath"_s, u"/nonexistent"_s, u"-platform"_s, u"bait"_s};
+    QTest::newRow("-display of a refusing X server") << QStringList{u"-display"_s, u":9417"_s};
+}
+
+// The window takes no arguments: Qt's own options on its command line, as a
+// launcher or a file association might add them, choose nothing.
+void TestStartup::qtOptionsIgnored()
+{
+    QFETCH(QStringList, arguments);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    Window window(environment, QString(), arguments);
+    QVERIFY(window.waitForStarted());
+    QVERIFY2(xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(window.processId()),
+                      u"--name"_s, WindowTitle}),
+             "the window was never shown on this display");
     QVERIFY(window.state() == QProcess::Running);
 }
 

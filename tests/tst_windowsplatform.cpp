@@ -1,10 +1,12 @@
-// What only the Windows build has: the resources in the program file, COM set
-// up for the GUI thread, and the error box's title from a Windows file name.
-// Runs with the real Windows platform plugin.
+// What only the Windows build has: the resources and header flags in the two
+// program files, COM set up for the GUI thread, and the error box's title
+// from a Windows file name. Runs with the real Windows platform plugin.
 
 #include "application.h"
 #include "chinesefont.h"
 
+#include <QFile>
+#include <QHash>
 #include <QTest>
 
 #include <windows.h>
@@ -48,37 +50,63 @@ class TestWindowsPlatform final : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void mainIcon_data();
     void mainIcon();
+    void manifest_data();
     void manifest();
+    void versionRecord_data();
     void versionRecord();
+    void terminalServerAware_data();
+    void terminalServerAware();
     void oleOnTheGuiThread();
     void chineseFace();
     void errorBoxTitle_data();
     void errorBoxTitle();
 
 private:
+    // One row per program file: the window and the command.
+    void addProgramRows();
+
     const QString m_program = QStringLiteral(TIRMUNA_PROGRAM_PATH);
-    HMODULE m_module = nullptr;
+    const QString m_query = QStringLiteral(TIRMUNA_QUERY_PATH);
+    QHash<QString, HMODULE> m_modules;
 };
 
 void TestWindowsPlatform::initTestCase()
 {
-    m_module = LoadLibraryExW(reinterpret_cast<const wchar_t *>(m_program.utf16()), nullptr,
-                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    QVERIFY2(m_module, qPrintable(m_program));
+    for (const QString &program : {m_program, m_query}) {
+        HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t *>(program.utf16()), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        QVERIFY2(module, qPrintable(program));
+        m_modules.insert(program, module);
+    }
 }
 
 void TestWindowsPlatform::cleanupTestCase()
 {
-    if (m_module)
-        FreeLibrary(m_module);
+    for (HMODULE module : std::as_const(m_modules))
+        FreeLibrary(module);
+}
+
+void TestWindowsPlatform::addProgramRows()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("Tirmuna.exe") << m_program;
+    QTest::newRow("tirmuna-query.exe") << m_query;
+}
+
+void TestWindowsPlatform::mainIcon_data()
+{
+    addProgramRows();
 }
 
 void TestWindowsPlatform::mainIcon()
 {
+    QFETCH(QString, program);
+    HMODULE module = m_modules.value(program);
     // Explorer shows the first icon group; it must be MAINICON, with a
     // 32 x 32 image among its sizes.
-    const QByteArray group = resource(m_module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    const QByteArray group = resource(module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     QVERIFY(qsizetype(sizeof(IconGroup)) <= group.size());
     const auto *header = reinterpret_cast<const IconGroup *>(group.constData());
     QCOMPARE(header->type, WORD(1));
@@ -88,7 +116,7 @@ void TestWindowsPlatform::mainIcon()
     bool has32 = false;
     for (int i = 0; i < header->count; ++i) {
         has32 = has32 || (entries[i].width == 32 && entries[i].height == 32);
-        QVERIFY(!resource(m_module, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3)).isEmpty()); // RT_ICON
+        QVERIFY(!resource(module, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3)).isEmpty()); // RT_ICON
     }
     QVERIFY(has32);
 
@@ -103,20 +131,37 @@ void TestWindowsPlatform::mainIcon()
             return FALSE;
         }
     } first;
-    EnumResourceNamesW(m_module, MAKEINTRESOURCEW(14), &FirstGroup::take, LONG_PTR(&first));
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(14), &FirstGroup::take, LONG_PTR(&first));
     QCOMPARE(first.name, u"MAINICON"_s);
+}
+
+void TestWindowsPlatform::manifest_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("commonControls");
+    // The window draws themed controls; the command has none.
+    QTest::newRow("Tirmuna.exe") << m_program << true;
+    QTest::newRow("tirmuna-query.exe") << m_query << false;
 }
 
 void TestWindowsPlatform::manifest()
 {
-    const QByteArray manifest = resource(m_module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
-    QVERIFY(manifest.contains(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
+    QFETCH(QString, program);
+    QFETCH(bool, commonControls);
+    const QByteArray manifest = resource(m_modules.value(program), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    QCOMPARE(manifest.contains(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), commonControls);
     QVERIFY(manifest.contains(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"));
+}
+
+void TestWindowsPlatform::versionRecord_data()
+{
+    addProgramRows();
 }
 
 void TestWindowsPlatform::versionRecord()
 {
-    const auto *path = reinterpret_cast<const wchar_t *>(m_program.utf16());
+    QFETCH(QString, program);
+    const auto *path = reinterpret_cast<const wchar_t *>(program.utf16());
     QByteArray record(qsizetype(GetFileVersionInfoSizeW(path, nullptr)), '\0');
     QVERIFY(!record.isEmpty());
     QVERIFY(GetFileVersionInfoW(path, 0, DWORD(record.size()), record.data()));
@@ -142,6 +187,28 @@ void TestWindowsPlatform::versionRecord()
         QVERIFY(VerQueryValueW(record.constData(), key, &value, &size));
         QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t *>(value)), u"1.0.0.0"_s);
     }
+}
+
+void TestWindowsPlatform::terminalServerAware_data()
+{
+    addProgramRows();
+}
+
+// A Remote Desktop server gives a program not marked so its compatibility
+// redirections of files and registry keys.
+void TestWindowsPlatform::terminalServerAware()
+{
+    QFETCH(QString, program);
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.read(4096);
+    QVERIFY(image.size() >= qsizetype(sizeof(IMAGE_DOS_HEADER)));
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(image.constData());
+    QCOMPARE(dos->e_magic, WORD(IMAGE_DOS_SIGNATURE));
+    QVERIFY(dos->e_lfanew > 0 && dos->e_lfanew + qsizetype(sizeof(IMAGE_NT_HEADERS64)) <= image.size());
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS64 *>(image.constData() + dos->e_lfanew);
+    QCOMPARE(nt->Signature, DWORD(IMAGE_NT_SIGNATURE));
+    QVERIFY(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE);
 }
 
 void TestWindowsPlatform::oleOnTheGuiThread()

@@ -21,7 +21,15 @@ const char BusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 // A folder that no one creates (the home of system accounts without one).
 const char NoBusAddress[] = "unix:path=/nonexistent/tirmuna-no-session-bus";
 
-bool s_busAddressSet = false;
+// A variable the program changed for itself, and what the user had.
+struct UserVariable
+{
+    const char *name;
+    bool set;
+    QByteArray value;
+};
+QList<UserVariable> s_changed;
+
 QtMessageHandler s_previousHandler = nullptr;
 
 // Messages that only say that a platform plugin failed to load, held back
@@ -79,33 +87,62 @@ void keepSessionBusFromAutolaunching()
 #ifdef TIRMUNA_SESSION_BUS_GUARD
     if (!qEnvironmentVariableIsEmpty(BusVariable) || runtimeFolderHasBus())
         return;
+    s_changed.append({BusVariable, qEnvironmentVariableIsSet(BusVariable), qgetenv(BusVariable)});
     qputenv(BusVariable, NoBusAddress);
-    s_busAddressSet = true;
+#endif
+}
+
+void keepToOwnPlugins()
+{
+#ifdef Q_OS_WIN
+    for (const char *name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            continue;
+        s_changed.append({name, true, qgetenv(name)});
+        qunsetenv(name);
+    }
 #endif
 }
 
 UserEnvironment::UserEnvironment()
 {
-    if (s_busAddressSet) {
-        m_busAddress = qgetenv(BusVariable);
-        qunsetenv(BusVariable);
+    for (const UserVariable &user : std::as_const(s_changed)) {
+        m_own.append({user.name, qEnvironmentVariableIsSet(user.name), qgetenv(user.name)});
+        if (user.set)
+            qputenv(user.name, user.value);
+        else
+            qunsetenv(user.name);
     }
 }
 
 UserEnvironment::~UserEnvironment()
 {
-    if (s_busAddressSet)
-        qputenv(BusVariable, m_busAddress);
+    for (const Variable &own : std::as_const(m_own)) {
+        if (own.set)
+            qputenv(own.name, own.value);
+        else
+            qunsetenv(own.name);
+    }
 }
 
 QByteArray noDisplayMessage()
 {
+#ifdef Q_OS_WIN
+    // Windows always has a desktop to draw on: what fails is the platform
+    // plugin, missing from the program's folder or refusing to start.
+    const QByteArray plugin = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+                                  ? describe("QT_QPA_PLATFORM")
+                                  : QByteArray("platforms\\qwindows.dll");
+    return "tirmuna: the window could not be opened: its platform plugin did not start (" + plugin + ").\n"
+           "tirmuna: 无法打开窗口：平台插件未能启动（" + plugin + "）。\n";
+#else
     QByteArrayList tried = {describe("DISPLAY"), describe("WAYLAND_DISPLAY")};
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         tried.append(describe("QT_QPA_PLATFORM"));
     const QByteArray variables = tried.join(", ");
     return "tirmuna: no graphical display could be opened (" + variables + ").\n"
            "tirmuna: 无法打开图形显示（" + variables + "）。\n";
+#endif
 }
 
 void exitPlainlyWithoutDisplay()

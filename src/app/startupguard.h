@@ -4,6 +4,7 @@
 // connects to the display and, for screen readers, to the session bus.
 
 #include <QByteArray>
+#include <QList>
 
 namespace Startup {
 
@@ -14,6 +15,13 @@ namespace Startup {
 // fails at once and nothing is started.
 void keepSessionBusFromAutolaunching();
 
+// On Windows the window's plugins are the ones beside it. Qt would also take
+// a platform plugin, or any other, from folders named by QT_PLUGIN_PATH or
+// QT_QPA_PLATFORM_PLUGIN_PATH, ahead of its own, so that whoever sets them
+// chooses code the window runs: the program drops both for itself. Does
+// nothing elsewhere, where Qt's plugins are the system's.
+void keepToOwnPlugins();
+
 // Qt ends a program whose display cannot be opened with an abort, a core file
 // and advice to reinstall. Until displayOpened(), that failure instead says
 // which display was tried and exits with status 1.
@@ -22,7 +30,7 @@ void displayOpened();
 
 // The environment variables as the user had them, for as long as the object
 // lives: programs the window starts (the opener, the browser) must not see
-// what keepSessionBusFromAutolaunching() set.
+// what keepSessionBusFromAutolaunching() and keepToOwnPlugins() changed.
 class UserEnvironment final
 {
 public:
@@ -32,11 +40,18 @@ public:
     UserEnvironment &operator=(const UserEnvironment &) = delete;
 
 private:
-    QByteArray m_busAddress;
+    struct Variable
+    {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Variable> m_own;
 };
 
 // The line the program writes to standard error when no graphical display
-// could be opened, naming the variables it tried.
+// could be opened, naming the variables it tried; on Windows, where the
+// desktop is always there, naming the platform plugin that did not start.
 QByteArray noDisplayMessage();
 
 } // namespace Startup

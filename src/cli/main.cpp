@@ -2,7 +2,10 @@
 // without a display. Same search, same built-in data; prints exactly what the
 // result pane would hold, with the platform's line ends (CR LF on Windows, LF
 // elsewhere). The listings are data: their bytes are the same everywhere.
+// Files and pipes get UTF-8 bytes; a Windows console gets the text itself, as
+// UTF-16, since it would read bytes in its own code page.
 
+#include "dllsearch.h"
 #include "helppage.h"
 #include "knowledgebase.h"
 #include "pairsearch.h"
@@ -83,15 +86,75 @@ void reserveStandardStreams()
 #endif
 }
 
-// Always UTF-8, whatever the locale says, and the bytes unchanged. False when
-// the stream refused the text; errno says why.
+#ifdef Q_OS_WIN
+// The console a standard stream writes to, or null for a file, a pipe or NUL.
+HANDLE consoleOf(FILE *stream)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// A console decodes bytes with its code page (936 on a Chinese Windows, where
+// UTF-8 comes out garbled) and shows a character cut by the C runtime's write
+// seams as two replacement characters: it is given the text as UTF-16
+// instead, in pieces that never end between the two halves of a surrogate
+// pair.
+bool writeConsole(HANDLE console, const QString &text)
+{
+    constexpr qsizetype Piece = 4096;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = qMin(Piece, text.size() - at);
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            --length;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.utf16() + at, DWORD(length), &written, nullptr) || written == 0) {
+            errno = EIO;
+            return false;
+        }
+        at += qsizetype(written);
+    }
+    return true;
+}
+#endif
+
+// Clears the reasons a failed write leaves, before the write.
+void clearWriteErrors()
+{
+    errno = 0;
+#ifdef Q_OS_WIN
+    _doserrno = 0;
+#endif
+}
+
+// Why the last write failed. Windows says ERROR_NO_DATA when the reader of a
+// pipe has gone, which the C runtime turns into EINVAL: it is a broken pipe,
+// as elsewhere.
+int writeErrno()
+{
+#ifdef Q_OS_WIN
+    if (errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE))
+        return EPIPE;
+#endif
+    return errno;
+}
+
+// Always UTF-8, whatever the locale says, and the bytes unchanged (a Windows
+// console gets UTF-16, see writeConsole). False when the stream refused the
+// text; errno says why.
 bool print(FILE *stream, const QString &text)
 {
+    clearWriteErrors();
+#ifdef Q_OS_WIN
+    if (HANDLE console = consoleOf(stream))
+        return writeConsole(console, text);
+#endif
     const QByteArray bytes = text.toUtf8();
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size()))
-        return false;
-    return std::fflush(stream) == 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0)
+        return true;
+    errno = writeErrno();
+    return false;
 }
 
 // Text for people: LF-separated lines, ended the platform's way.
@@ -267,6 +330,7 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    Dll::searchOnlyProgramFolderAndSystem();
     reserveStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tirmuna-query"));
@@ -286,7 +350,8 @@ int main(int argc, char *argv[])
     int status = run(decodedArguments(argc, argv));
     // Closing catches what the last flush could not, such as a delayed error
     // of a network file system.
+    clearWriteErrors();
     if (std::fclose(stdout) != 0 && status != WriteError)
-        status = writeError(errno);
+        status = writeError(writeErrno());
     return status;
 }

@@ -4,21 +4,25 @@ case in a fresh Wine prefix, and checks what a user would find: the files, the
 Start-menu shortcut, the entry in Settings > Apps, and both programs running
 from the installed folder. Run by scripts/windows.sh on an X server of its own.
 
-  check_setup.py SETUP OLDER_SETUP FOLDER LINUX_QUERY LNKINFO PUBLISHER WORK
+  check_setup.py SETUP OLDER_SETUP FOLDER LINUX_QUERY LNKINFO PUBLISHER WORK BAIT BAIT_PLATFORM
 
 OLDER_SETUP installs FOLDER plus files this build no longer ships; LINUX_QUERY
 is the Linux build of tirmuna-query, whose output the installed one must match;
 LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes.
+BAIT is a DLL and BAIT_PLATFORM a Qt platform plugin with the real one's key
+that leave NAME.loaded beside themselves if anything loads them: planted where
+the installed programs must not look, they must never be loaded.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import time
 from pathlib import Path
 
-SETUP, OLDER_SETUP, FOLDER, LINUX_QUERY, LNKINFO, PUBLISHER, WORK = sys.argv[1:]
+SETUP, OLDER_SETUP, FOLDER, LINUX_QUERY, LNKINFO, PUBLISHER, WORK, BAIT, BAIT_PLATFORM = sys.argv[1:]
 FOLDER = Path(FOLDER)
 VERSION = "1.0.20131128"
 NAME = "Tirmuna 食物相克查询"
@@ -59,9 +63,11 @@ class Prefix:
         self.root = Path(WORK) / name
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.parent.mkdir(parents=True, exist_ok=True)
-        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEPATH="",
-                        # No desktop menu entries in the real $HOME for the shortcuts.
-                        WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d")
+        # No desktop menu entries in the real $HOME for the shortcuts, and the
+        # shipped DLLs rather than Wine's own (scripts/windows.sh names them).
+        overrides = ";".join(filter(None, [os.environ.get("WINEDLLOVERRIDES"), "mscoree,mshtml=",
+                                           "winemenubuilder.exe=d"]))
+        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEPATH="", WINEDLLOVERRIDES=overrides)
         if chinese:
             self.env.update(chinese_locale())
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
@@ -126,10 +132,11 @@ class Prefix:
         target, arguments, folder, icon, index = out.read_text(encoding="utf-8").split("\n")[:5]
         return target, arguments, folder, icon, int(index)
 
-    def start_window(self, folder):
+    def start_window(self, folder, arguments=(), env=None, cwd=None, stderr=subprocess.DEVNULL):
         """Starts the installed window and waits until it is on the X server."""
-        window = subprocess.Popen(["wine", self.unix(folder) / "Tirmuna.exe"], env=self.env,
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = subprocess.Popen(["wine", self.unix(folder) / "Tirmuna.exe", *arguments],
+                                  env=dict(self.env, **(env or {})), cwd=cwd,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline and window.poll() is None:
             found = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"], capture_output=True)
@@ -191,6 +198,99 @@ def check_programs(prefix, folder):
         check(prefix.close_window(window), "and closes when asked to")
 
 
+def check_loads(prefix, folder):
+    """With the DLL search restricted to the program's folder and System32,
+    the window still loads every DLL the folder ships, plugins included, and
+    each one from the folder, not a copy of Wine's or from anywhere else."""
+    log = Path(WORK) / "loaddll.txt"
+    with open(log, "wb") as trace:
+        window = prefix.start_window(folder, env={"WINEDEBUG": "+loaddll"}, stderr=trace)
+        if window is not None:
+            prefix.close_window(window)
+    if not check(window is not None, "the window shows with Wine tracing its DLL loads"):
+        return
+    # Each line starts with the loading thread's id; Wine's own programs
+    # started alongside have theirs.
+    loads = [(m[1], m[2].replace("\\\\", "\\").lower(), m[3]) for m in
+             re.finditer(r'^([0-9a-f]+):trace:loaddll:\S+ Loaded L"(.*)" at \S+: (\w+)$',
+                          log.read_text(encoding="utf-8", errors="replace"), re.MULTILINE)]
+    program = (folder + "\\Tirmuna.exe").lower()
+    window_thread = next((thread for thread, path, _ in loads if path == program), None)
+    loaded = {}
+    for thread, path, kind in loads:
+        if thread == window_thread:
+            loaded.setdefault(path.rpartition("\\")[2], set()).add((path, kind))
+    for dll in (f for f in SHIPPED if f.lower().endswith(".dll")):
+        where = (folder + "\\" + dll.replace("/", "\\")).lower()
+        name = where.rpartition("\\")[2]
+        check(loaded.get(name) == {(where, "native")},
+              f"{dll} loads from the folder and nowhere else: {sorted(loaded.get(name, []))}")
+
+
+# Names a program or a library it uses might ask for without a folder: Qt's
+# software OpenGL and ANGLE, the shipped DLLs, and system DLLs Qt imports.
+BAIT_NAMES = ["opengl32sw.dll", "d3dcompiler_47.dll", "libEGL.dll", "libGLESv2.dll", "opengl32.dll",
+              "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "zlib1.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
+              "libwinpthread-1.dll", "libssp-0.dll", "version.dll", "uxtheme.dll", "dwmapi.dll", "winmm.dll",
+              "dbghelp.dll", "imm32.dll", "wtsapi32.dll", "netapi32.dll", "userenv.dll", "shcore.dll", "d3d9.dll",
+              "d3d11.dll", "dxgi.dll"]
+
+
+def check_baits(prefix, folder):
+    """Neither program loads code from anywhere but its own folder and Windows:
+    not Qt plugins it is pointed at by arguments or Qt's variables, not DLLs of
+    the names it uses left in the current folder or along PATH. Each case must
+    leave no NAME.loaded behind, and the window must still start."""
+    baits = Path(WORK) / "baits"
+    shutil.rmtree(baits, ignore_errors=True)
+    plugin_folder = baits / "plugin-folder"       # -platformpluginpath, QT_QPA_PLATFORM_PLUGIN_PATH
+    plugin_tree = baits / "plugin-tree"           # QT_PLUGIN_PATH
+    current, on_path = baits / "current", baits / "on-path"
+    for where in (plugin_folder, plugin_tree / "platforms", current, on_path):
+        where.mkdir(parents=True)
+    for where in (plugin_folder / "qwindows.dll", plugin_folder / "bait.dll", plugin_tree / "platforms/qwindows.dll"):
+        shutil.copy(BAIT_PLATFORM, where)
+    for name in BAIT_NAMES:
+        shutil.copy(BAIT, current / name)
+        shutil.copy(BAIT, on_path / name)
+
+    def loaded():
+        """The baits loaded since the last call."""
+        markers = sorted(baits.rglob("*.loaded"))
+        for marker in markers:
+            marker.unlink()
+        return [str(p.relative_to(baits)) for p in markers]
+
+    cases = [
+        ("-platform nonexistent on the command line", ["-platform", "nonexistent"], {}),
+        ("-platform bait -platformpluginpath with a bait plugin",
+         ["-platform", "bait", "-platformpluginpath", windows_path(plugin_folder)], {}),
+        ("-platformpluginpath with a bait qwindows.dll", ["-platformpluginpath", windows_path(plugin_folder)], {}),
+        # Wine hands WINEQT_* variables to Windows programs as QT_*.
+        ("QT_PLUGIN_PATH with a bait platforms\\qwindows.dll", [], {"WINEQT_PLUGIN_PATH": windows_path(plugin_tree)}),
+        ("QT_QPA_PLATFORM_PLUGIN_PATH with a bait qwindows.dll", [],
+         {"WINEQT_QPA_PLATFORM_PLUGIN_PATH": windows_path(plugin_folder)}),
+    ]
+    planted = {"WINEPATH": windows_path(on_path)}
+    for software in (False, True):
+        env = dict(planted, **({"WINEQT_OPENGL": "software"} if software else {}))
+        with_gl = ", QT_OPENGL=software" if software else ""
+        cases.append((f"{len(BAIT_NAMES)} bait DLLs in the current folder and on PATH{with_gl}", [], env))
+        query = subprocess.run(["wine", prefix.unix(folder) / "tirmuna-query.exe", "柿子和螃蟹"], cwd=current,
+                               env=dict(prefix.env, **env), stdin=subprocess.DEVNULL, capture_output=True)
+        baited = loaded()
+        check(query.returncode == 0 and not baited,
+              f"tirmuna-query.exe with {len(BAIT_NAMES)} bait DLLs in the current folder and on PATH{with_gl}: "
+              f"it answers, and no bait is loaded {baited}")
+    for what, arguments, env in cases:
+        window = prefix.start_window(folder, arguments, env, cwd=current)
+        started = window is not None
+        if started:
+            prefix.close_window(window)
+        baited = loaded()
+        check(started and not baited, f"the window with {what}: it starts, and no bait is loaded {baited}")
+
+
 def check_nothing_of_ours(prefix, folder, left=()):
     where = prefix.unix(folder)
     check(files_in(where) == sorted(left) if where.exists() else not left,
@@ -206,6 +306,8 @@ def default_folder():
     folder = prefix.default_folder
     check_installed(prefix, folder)
     check_programs(prefix, folder)
+    check_loads(prefix, folder)
+    check_baits(prefix, folder)
 
     window = prefix.start_window(folder)
     if check(window is not None, "the window runs again"):

@@ -1,0 +1,23 @@
+#include "dllsearch.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace Dll {
+
+void searchOnlyProgramFolderAndSystem()
+{
+#ifdef Q_OS_WIN
+    // Qt loads its plugins by their full paths, and their own DLLs are the
+    // program's neighbours or already loaded, so nothing of ours is lost.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Takes the current folder out of the older search order too, for loads
+    // that ask for it explicitly.
+    SetDllDirectoryW(L"");
+#endif
+}
+
+} // namespace Dll
