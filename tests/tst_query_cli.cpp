@@ -456,6 +456,9 @@ void TestQueryCli::messagesFollowTheLocale()
 
 void TestQueryCli::console_data()
 {
+#ifndef Q_OS_WIN
+    QSKIP("Only a Windows console decodes what it is given with a code page of its own");
+#endif
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("chinese");
@@ -481,9 +484,7 @@ void TestQueryCli::console_data()
 // itself, never its UTF-8 bytes read as GBK or cut apart.
 void TestQueryCli::console()
 {
-#ifndef Q_OS_WIN
-    QSKIP("Only a Windows console decodes what it is given with a code page of its own");
-#else
+#ifdef Q_OS_WIN
     QFETCH(int, codePage);
     QFETCH(QStringList, arguments);
     QFETCH(bool, chinese);

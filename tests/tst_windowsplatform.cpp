@@ -6,7 +6,9 @@
 #include "chinesefont.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QProcess>
 #include <QTest>
 
 #include <windows.h>
@@ -24,6 +26,30 @@ QByteArray resource(HMODULE module, const wchar_t *name, const wchar_t *type)
     HGLOBAL loaded = LoadResource(module, found);
     const auto *data = static_cast<const char *>(loaded ? LockResource(loaded) : nullptr);
     return data ? QByteArray(data, qsizetype(SizeofResource(module, found))) : QByteArray();
+}
+
+// Asks every visible top-level window of the process to close, as its
+// title bar's button does; false when it has none.
+bool closeWindowsOf(DWORD process)
+{
+    struct Search
+    {
+        DWORD process;
+        bool found = false;
+        static BOOL CALLBACK visit(HWND window, LPARAM self)
+        {
+            auto *search = reinterpret_cast<Search *>(self);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == search->process && IsWindowVisible(window)) {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                search->found = true;
+            }
+            return TRUE;
+        }
+    } search{process};
+    EnumWindows(&Search::visit, LPARAM(&search));
+    return search.found;
 }
 
 // GRPICONDIR and GRPICONDIRENTRY, as stored in an icon group resource.
@@ -58,6 +84,7 @@ private slots:
     void versionRecord();
     void terminalServerAware_data();
     void terminalServerAware();
+    void platformPluginThatDoesNotStart();
     void oleOnTheGuiThread();
     void chineseFace();
     void errorBoxTitle_data();
@@ -209,6 +236,36 @@ void TestWindowsPlatform::terminalServerAware()
     const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS64 *>(image.constData() + dos->e_lfanew);
     QCOMPARE(nt->Signature, DWORD(IMAGE_NT_SIGNATURE));
     QVERIFY(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE);
+}
+
+// Windows always has a desktop: when the window cannot open, its platform
+// plugin did not start, and the program says that, plainly, with status 1.
+// Qt itself first shows its own error box, which a user closes.
+void TestWindowsPlatform::platformPluginThatDoesNotStart()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Under Wine a Windows program gets WINEQT_* variables as QT_* ones.
+    for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"WINEQT_QPA_PLATFORM"_s})
+        environment.insert(name, u"nonexistent"_s);
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(m_program, QStringList());
+    QVERIFY(window.waitForStarted());
+    const DWORD id = DWORD(window.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!closeWindowsOf(id) && !window.waitForFinished(100))
+        QVERIFY2(waited.elapsed() < 120'000, "neither a window nor an end");
+    QVERIFY(window.waitForFinished(120'000));
+    const QByteArray errors = window.readAllStandardError();
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    QVERIFY2(errors.contains("tirmuna: the window could not be opened: its platform plugin did not start "
+                             "(QT_QPA_PLATFORM=\"nonexistent\")."),
+             errors.constData());
+    QVERIFY2(errors.contains("tirmuna: 无法打开窗口：平台插件未能启动（QT_QPA_PLATFORM=\"nonexistent\"）。"),
+             errors.constData());
+    QVERIFY2(!errors.contains("DISPLAY"), errors.constData());
 }
 
 void TestWindowsPlatform::oleOnTheGuiThread()

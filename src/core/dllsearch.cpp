@@ -14,8 +14,8 @@ void searchOnlyProgramFolderAndSystem()
     // Qt loads its plugins by their full paths, and their own DLLs are the
     // program's neighbours or already loaded, so nothing of ours is lost.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Takes the current folder out of the older search order too, for loads
-    // that ask for it explicitly.
+    // Loads that still ask for the standard search order (with
+    // LOAD_WITH_ALTERED_SEARCH_PATH) then skip the current folder too.
     SetDllDirectoryW(L"");
 #endif
 }
