@@ -949,6 +949,15 @@ void TestMainWindow::pageStackIsNoPane()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(stack);
     QVERIFY(iface->role() != QAccessible::LayeredPane);
     QCOMPARE(iface->text(QAccessible::Name), QString());
+    // The current page only: a hidden page is met by a screen reader once it shows.
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet1"));
+    QCOMPARE(iface->indexOfChild(QAccessible::queryAccessibleInterface(control<QWidget>("TabSheet2"))), -1);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet2"));
+    QCOMPARE(iface->child(0)->parent(), iface);
+    QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
 }
 
 void TestMainWindow::searchOutcomeIsAnnounced_data()

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -263,6 +264,54 @@ private:
     mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
+// A tab widget's page stack. Only the current page is its child: Qt lists
+// every page, hidden ones included, and a screen reader that met the About
+// page hidden keeps it so (Qt tells it when a page starts showing, never
+// that it became visible) and leaves its text out when the user reviews it.
+// A page unseen so far is met only once it shows, so it is met as it is.
+class AccessiblePageStack final : public QAccessibleWidget
+{
+public:
+    explicit AccessiblePageStack(QStackedWidget *stack)
+        : QAccessibleWidget(stack, QAccessible::Client)
+    {
+        // Screen readers learn of the page going and the page coming.
+        QObject::connect(stack, &QStackedWidget::currentChanged, stack,
+                         [stack, shown = QPointer<QWidget>(stack->currentWidget())]() mutable {
+                             if (shown && shown != stack->currentWidget()) {
+                                 QAccessibleEvent gone(shown, QAccessible::ObjectDestroyed);
+                                 QAccessible::updateAccessibility(&gone);
+                             }
+                             shown = stack->currentWidget();
+                             if (shown) {
+                                 QAccessibleEvent come(shown.data(), QAccessible::ObjectCreated);
+                                 QAccessible::updateAccessibility(&come);
+                             }
+                         });
+    }
+
+    int childCount() const override { return stack()->currentWidget() ? 1 : 0; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(stack()->currentWidget()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() && child->object() == stack()->currentWidget() ? 0 : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *page = child(0);
+        return page && page->rect().contains(x, y) ? page : nullptr;
+    }
+
+private:
+    QStackedWidget *stack() const { return static_cast<QStackedWidget *>(widget()); }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -282,7 +331,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     // Qt makes a tab widget's page stack a layered pane, which Orca announces
     // as "布局面板" whenever the focus enters a page; it only holds the pages.
     if (className == u"QStackedWidget"_s && widget->objectName() == u"qt_tabwidget_stackedwidget"_s)
-        return new QAccessibleWidget(widget, QAccessible::Client);
+        return new AccessiblePageStack(static_cast<QStackedWidget *>(widget));
     return nullptr;
 }
 

@@ -6,7 +6,8 @@
 // - the query box is named by its accessible name, also when it holds text
 //   (Qt names an editable combo box by its text on Linux);
 // - a tab bar counts its tabs (and scroll buttons only while they show);
-// - a tab widget's page stack is a plain container, not a nameless pane;
+// - a tab widget's page stack is a plain container, not a nameless pane, and
+//   holds the current page only;
 // - a control can hand its accessible focus on to one of its children when
 //   it gains the focus (the current tab, the current row);
 // - an Announcer makes the outcome of an action heard where the user is.

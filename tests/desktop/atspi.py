@@ -78,18 +78,29 @@ def check_controls(a11y, app, checks):
                if a11y.showing(acc) and acc.getState().contains(a11y.pyatspi.STATE_FOCUSABLE) and not acc.name]
     checks.check("every visible focusable control has a name", not unnamed, ", ".join(unnamed))
 
-    # Named otherwise, a label's shown text is never read; a description is not read as the text either.
-    labels = [acc for acc in a11y.walk(app) if acc.getRoleName() == "label"]
-    about = [acc.name for acc in labels if acc.name.endswith(ABOUT_TEXT_END)]
-    checks.check("the About text (on its hidden page) is its label's name", len(about) == 1,
-                 f"labels {[acc.name for acc in labels]}")
-    described = [a11y.describe(acc) for acc in labels if acc.description]
-    checks.check("no label carries a description", not described, ", ".join(described))
-
     tabs = a11y.find(app, "page tab list", "页面标签")
     children = [a11y.describe(child) for child in tabs]
     checks.check("the page tabs count two tabs", children == ["page tab 'Tirmuna'", "page tab '关于'"],
                  f"children {children}")
+
+    # Named otherwise, a label's shown text is never read; a description is not read as the text either.
+    # A hidden page is not on the bus: the About page is met once it shows.
+    def labels():
+        return [acc for acc in a11y.walk(app) if acc.getRoleName() == "label"]
+
+    about = lambda: [acc.name for acc in labels() if acc.name.endswith(ABOUT_TEXT_END)]
+    checks.check("the hidden About page is not on the bus", not about(), f"labels {[a.name for a in labels()]}")
+    a11y.press(a11y.find(app, "page tab", "关于"))
+    try:
+        desktop.poll("the About page", about, timeout=20, pump=a11y.pump)
+    except Failure:
+        pass
+    checks.check("the About text is its label's name", len(about()) == 1, f"labels {[a.name for a in labels()]}")
+    described = [a11y.describe(acc) for acc in labels() if acc.description]
+    checks.check("no label carries a description", not described, ", ".join(described))
+    a11y.press(a11y.find(app, "page tab", "Tirmuna"))
+    desktop.poll("the lookup page", lambda: any(acc.name == "查询结果" and a11y.showing(acc) for acc in a11y.walk(app)),
+                 timeout=20, pump=a11y.pump)
 
 
 def check_searches(a11y, app, tirmuna_query, checks):

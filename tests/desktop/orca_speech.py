@@ -72,6 +72,10 @@ def steps(lines):
         ("Tab into the pair list, a row selected", ["Tab"],
          ["食物搭配列表", "菠菜+瘦肉", "197 的 2", lines[1]], ["布局面板"]),
         ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡"], []),
+        # 2: the hint reads as shown.
+        ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
+         ["如：“猪肉”或“柿子和螃蟹”", "当前数据库版本:1.0.20131128.409"], []),
+        ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         ("Right: the About tab", ["Right"], ["关于 选项卡", "2 的 2"], ["4 的 2."]),
         # 2: reviewing the About page reads the About text as shown.
         ("review the About page (flat review, read all)", ["KP_Add", "KP_Add"],
@@ -203,7 +207,7 @@ def body(dt):
             checks.check(f"{what}: Orca does not speak {' or '.join(never)}", not wrong, f"heard {wrong}")
 
     log.read()
-    for noise in ("布局面板",):
+    for noise in ("布局面板", "查询示例"):
         checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
     checks.check("the page tabs never counted as four", not any(re.search(r"\b4 的 [12]\b", line)
                                                              for line in log.spoken))
