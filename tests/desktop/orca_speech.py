@@ -37,6 +37,8 @@ ABOUT_TEXT_END = "我为人人 人人为我"
 def steps(lines):
     """(what, keys, words Orca must speak in this order, words it must not speak).
 
+    A key ("type", TEXT, QUERY) types TEXT at the end of the query box, which then holds QUERY.
+
     A word to speak is a part of one spoken line, each on a later line than the one
     before; a word not to speak is a whole line.
     lines: the knowledge base, line for line, as tirmuna-query --lines prints it."""
@@ -50,13 +52,13 @@ def steps(lines):
          ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板"]),
         ("Tab to the result pane", ["Tab"], ["查询结果 文本"], []),
         ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框"], []),
-        ("type 猪肉", ["type:猪肉"], ["猪", "肉"], []),
+        ("type 猪肉", [("type", "猪肉", "猪肉")], [], []),
         # 1: the outcome where the user is.
         ("Enter: a search with 16 entries", ["Return"], ["查到 16 条信息"], []),
-        ("type 和柿子 after it", ["End", "type:和柿子"], ["和", "柿", "子"], []),
+        ("type 和柿子 after it", ["End", ("type", "和柿子", "猪肉和柿子")], [], []),
         ("Enter: a search with none", ["Return"], [NO_RESULT], []),
         ("select the query", ["ctrl+a"], ["已选中"], []),
-        ("type 柿子和螃蟹", ["type:柿子和螃蟹"], ["柿", "子", "和", "螃", "蟹"], []),
+        ("type 柿子和螃蟹 over it", [("type", "柿子和螃蟹", "柿子和螃蟹")], [], []),
         ("Tab to 查询", ["Tab"], ["查询 按钮"], []),
         ("Space on 查询: a search with one line", ["space"], [lines[132]], []),
         # 3: the box holding text keeps its name.
@@ -151,10 +153,36 @@ def silent_speech(dt):
         f.write("default_driver=null\n")
 
 
-def press(dt, key):
-    if key.startswith("type:"):
-        # One character at a time, each echoed by Orca before the next.
-        dt.run(["xdotool", "type", "--delay", "120", key[5:]])
+def type_text(dt, a11y, edit, text, query):
+    """Types text at the end of the query box, one character at a time, until it holds query.
+
+    xdotool types a character missing from the keyboard map by mapping it to a spare key
+    for the moment; on a loaded machine the window may read that key once it is mapped to
+    another character, so each character is read back and typed again when it came out
+    wrong."""
+    done = len(query) - len(text)
+    for i, character in enumerate(text):
+        want = query[:done + i + 1]
+        for _ in range(5):
+            before = a11y.text_of(edit)
+            dt.run(["xdotool", "type", character])
+            try:
+                desktop.poll(f"the query box to change from {before!r}", lambda: a11y.text_of(edit) != before,
+                             timeout=10, pump=a11y.pump)
+            except Failure:
+                continue
+            if a11y.text_of(edit) == want:
+                break
+            dt.keys("BackSpace")
+            desktop.poll(f"the query box to read {want[:-1]!r}", lambda: a11y.text_of(edit) == want[:-1],
+                         timeout=10, pump=a11y.pump)
+        else:
+            raise Failure(f"typing {character!r}: the query box reads {a11y.text_of(edit)!r}, not {want!r}")
+
+
+def press(dt, a11y, edit, key):
+    if isinstance(key, tuple):
+        type_text(dt, a11y, edit, *key[1:])
     else:
         dt.keys(key)
 
@@ -181,8 +209,10 @@ def body(dt):
     import a11y
 
     process = dt.spawn([tirmuna], name="tirmuna", env=zh)
-    a11y.application(process)
+    app = a11y.application(process)
     dt.x_window(process)
+    combo = a11y.find(app, "combo box", "要查询的食物")
+    edit = next(acc for acc in a11y.walk(combo) if acc.getRoleName() == "text")
     log = SpeechLog(os.path.join(dt.root, "orca-debug.log"))
     dt.log_path("orca-debug")  # printed with the others on failure
     orca = dt.spawn([sys.executable, os.path.join(HERE, "orca_logged.py"), log.path, *ORCA_PREFERENCES],
@@ -192,7 +222,7 @@ def body(dt):
     for what, keys, words, never in steps(lines):
         start = len(log.spoken)
         for key in keys:
-            press(dt, key)
+            press(dt, a11y, edit, key)
         try:
             # Orca's start takes longest: loading its settings, speech and the accessibility tree.
             log.wait_for(words, start, timeout=90 if not keys else 30, process=orca)
