@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 # The desktop tests (ctest -L desktop) run the window on real desktop pieces:
-# Xvfb, D-Bus, the accessibility bus, fcitx5 and IBus with pinyin, weston.
+# Xvfb, D-Bus, the accessibility bus, fcitx5 and IBus with pinyin, weston, and
+# the Orca screen reader speaking Chinese (a zh_CN locale built from locales).
 bash scripts/deps.sh xvfb xdotool dbus at-spi2-core python3-pyatspi \
-    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin weston qt6-wayland
+    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin weston qt6-wayland \
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"

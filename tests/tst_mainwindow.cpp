@@ -1,14 +1,17 @@
 // The main window driven as a user would: keys, input-method commits, clicks.
 
+#include "accessibility.h"
 #include "application.h"
 #include "chinesefont.h"
 #include "knowledgebase.h"
 #include "memoedit.h"
+#include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "Unit1.h"
 #include "urlopener.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -119,6 +122,15 @@ private slots:
     void errorBoxRules_data();
     void errorBoxRules();
     void escapedExceptionsAreShown();
+    void shownTextIsItsName_data();
+    void shownTextIsItsName();
+    void queryBoxKeepsItsName();
+    void pageTabsCountTheTabs();
+    void pageStackIsNoPane();
+    void searchOutcomeIsAnnounced_data();
+    void searchOutcomeIsAnnounced();
+    void pairRowsReadTheirLines();
+    void pairListSaysNothingIsSelected();
 
 private:
     template <typename T>
@@ -225,9 +237,14 @@ void TestMainWindow::startState()
     QVERIFY(control<QLabel>("Label1")->wordWrap());
     QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
 
+    // What a screen reader calls each control: its accessible name, or the
+    // text it shows. The announcer is named only while it speaks.
     for (QWidget *widget : m_form->findChildren<QWidget *>()) {
-        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"_s))
-            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_"_s)
+            || qobject_cast<Announcer *>(widget))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
     }
 }
 
@@ -851,6 +868,182 @@ void TestMainWindow::escapedExceptionsAreShown()
     QVERIFY(m_form->isVisible());
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(m_openedUrls.size(), 1);
+}
+
+void TestMainWindow::shownTextIsItsName_data()
+{
+    QTest::addColumn<QString>("label"); // object name, or "panel N" of the status bar
+    QTest::newRow("the About text") << u"Label1"_s;
+    QTest::newRow("the query hint") << u"Label2"_s;
+    QTest::newRow("the status line with the version") << u"panel 1"_s;
+    QTest::newRow("the empty status panel") << u"panel 0"_s;
+}
+
+// A text shown on screen reaches a screen reader as the name of its control,
+// never replaced by another name nor moved into a description.
+void TestMainWindow::shownTextIsItsName()
+{
+    QFETCH(QString, label);
+    const QLabel *shown = label.startsWith(u"panel "_s)
+                              ? control<PanelStatusBar>("StatusBar1")->panel(label.mid(6).toInt())
+                              : m_form->findChild<QLabel *>(label);
+    QVERIFY(shown);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(const_cast<QLabel *>(shown));
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), shown->text());
+    QCOMPARE(iface->text(QAccessible::Description), QString());
+    if (label == u"panel 1"_s)
+        QCOMPARE(iface->text(QAccessible::Name), u"当前数据库版本:1.0.20131128.409"_s);
+}
+
+// Qt names an editable combo box by its text on Linux; the query box keeps its name.
+void TestMainWindow::queryBoxKeepsItsName()
+{
+    auto *combo = control<QComboBox>("ComboBox1");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), u"要查询的食物"_s);
+    searchFor(u"猪肉"_s);
+    QCOMPARE(iface->text(QAccessible::Name), u"要查询的食物"_s);
+    QCOMPARE(iface->text(QAccessible::Value), u"猪肉"_s);
+    // The edit that takes the typing is the box's focus child, as in Qt's own interface.
+    QCOMPARE(iface->childCount(), 2);
+    QCOMPARE(iface->focusChild(), QAccessible::queryAccessibleInterface(combo->lineEdit()));
+    QCOMPARE(iface->indexOfChild(iface->child(1)), 1);
+    QCOMPARE(iface->child(1)->parent(), iface);
+    QCOMPARE(control<QLabel>("Label2")->text(), u"如：“猪肉”或“柿子和螃蟹”"_s);
+}
+
+void TestMainWindow::pageTabsCountTheTabs()
+{
+    QTabBar *bar = control<QTabWidget>("PageControl1")->tabBar();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bar);
+    QCOMPARE(iface->role(), QAccessible::PageTabList);
+    QCOMPARE(iface->text(QAccessible::Name), u"页面标签"_s);
+    // Two tabs; the scroll buttons are hidden, so they do not count.
+    QCOMPARE(iface->childCount(), 2);
+    const QStringList names = {u"Tirmuna"_s, u"关于"_s};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface *tab = iface->child(i);
+        QVERIFY(tab);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), names.at(i));
+        QCOMPARE(tab->parent(), iface);
+        QCOMPARE(iface->indexOfChild(tab), i);
+        QCOMPARE(tab->state().selected, i == 0);
+    }
+    // Tabbing onto the bar, a screen reader is taken on to the current tab.
+    QCOMPARE(iface->focusChild(), nullptr);
+    bar->setFocus(Qt::TabFocusReason);
+    QCOMPARE(iface->focusChild(), iface->child(0));
+    // Press on a tab switches the page, as a click does.
+    iface->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(control<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QVERIFY(iface->child(1)->state().selected);
+}
+
+void TestMainWindow::pageStackIsNoPane()
+{
+    const auto *pages = control<QTabWidget>("PageControl1");
+    QWidget *stack = pages->currentWidget()->parentWidget();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(stack);
+    QVERIFY(iface->role() != QAccessible::LayeredPane);
+    QCOMPARE(iface->text(QAccessible::Name), QString());
+    // The current page only: a hidden page is met by a screen reader once it shows.
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet1"));
+    QCOMPARE(iface->indexOfChild(QAccessible::queryAccessibleInterface(control<QWidget>("TabSheet2"))), -1);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet2"));
+    QCOMPARE(iface->child(0)->parent(), iface);
+    QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
+}
+
+void TestMainWindow::searchOutcomeIsAnnounced_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("byButton"); // Space on 查询, else Enter in the query box
+    QTest::addColumn<QString>("spoken");
+    const QString persimmon = KnowledgeBase::builtIn().lines().at(132);
+    QTest::newRow("one line found: the line") << u"柿子和螃蟹"_s << false << persimmon;
+    QTest::newRow("many found: how many") << u"猪肉"_s << false << u"查到 16 条信息"_s;
+    QTest::newRow("a pair found both ways: how many") << u"鸡蛋和豆浆"_s << true << u"查到 3 条信息"_s;
+    QTest::newRow("nothing found: the pane's words") << u"石头"_s << false << NoResultMessage;
+    QTest::newRow("nothing found by Space on 查询") << u"石头"_s << true << NoResultMessage;
+}
+
+// The outcome of a search is spoken as a notification that shows nothing:
+// the focus stays, and the caption, the status line and the pane are as a
+// search leaves them without it.
+void TestMainWindow::searchOutcomeIsAnnounced()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, byButton);
+    QFETCH(QString, spoken);
+
+    auto *announcer = m_form->findChild<Announcer *>();
+    QVERIFY(announcer);
+    QVERIFY(!announcer->isVisible());
+    auto *combo = control<QComboBox>("ComboBox1");
+    if (byButton) {
+        combo->setFocus();
+        commitText(combo, query);
+        auto *button = control<QPushButton>("Button_Search");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(focusedControl(), u"Button_Search"_s);
+    } else {
+        searchFor(query);
+        QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    }
+    QVERIFY(announcer->isVisible());
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), spoken);
+
+    const SearchResult result = pairSearch(KnowledgeBase::builtIn(), query);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), QString(result.paneText).replace(u"\r\n"_s, u"\n"_s));
+    QCOMPARE(m_form->windowTitle(), result.captionChanges ? result.caption : u"Tirmuna1.0.20131128"_s);
+    QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(0), QString());
+    QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
+}
+
+// A screen reader reads a pair row with the line that selecting it shows.
+void TestMainWindow::pairRowsReadTheirLines()
+{
+    auto *list = control<QListWidget>("ListBox1");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+    for (int row = 0; row < list->count(); ++row) {
+        QAccessibleInterface *cell = iface->child(row);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), list->item(row)->text());
+        QCOMPARE(cell->text(QAccessible::Description), KnowledgeBase::builtIn().lines().at(row));
+    }
+    list->setFocus();
+    list->setCurrentRow(54);
+    QCOMPARE(iface->child(54)->text(QAccessible::Description), control<QPlainTextEdit>("Memo_Info")->toPlainText());
+}
+
+void TestMainWindow::pairListSaysNothingIsSelected()
+{
+    auto *list = control<QListWidget>("ListBox1");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(iface->text(QAccessible::Name), u"食物搭配列表"_s);
+    QCOMPARE(iface->text(QAccessible::Description), u"未选中任何搭配"_s);
+    // Tabbing in selects nothing, so nothing changes.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(iface->text(QAccessible::Description), u"未选中任何搭配"_s);
+    QCOMPARE(iface->focusChild(), nullptr);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(iface->text(QAccessible::Description), QString());
+    // Entering the list again, a screen reader is taken on to this row.
+    QCOMPARE(iface->focusChild(), iface->child(0));
 }
 
 int main(int argc, char *argv[])

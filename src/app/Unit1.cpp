@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "accessibility.h"
 #include "application.h"
 #include "defaultbuttonrule.h"
 #include "knowledgebase.h"
@@ -14,8 +15,6 @@
 #include "urlopener.h"
 #include "version.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -110,15 +109,6 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
     return button;
 }
 
-// A plain QWidget window reaches screen readers as a nameless filler; as a
-// frame its caption is announced as the window title, and so is each new one.
-QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
-{
-    if (className == u"TForm1"_s && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -128,7 +118,7 @@ TForm1::TForm1(QWidget *parent)
     // The handlers reach the window through Form1, also while it is built.
     Form1 = this;
 
-    QAccessible::installFactory(accessibleForm); // once; a second install is ignored
+    Accessibility::installFactory();
 
     setupWindow();
     setupStatusBar();
@@ -169,6 +159,7 @@ void TForm1::setupWindow()
         move(desktop->availableGeometry().center() - rect().center());
 
     m_buttonRule = new DefaultButtonRule(this);
+    m_announcer = new Announcer(this);
 
     SkinData1 = new TSkinData(this);
     SkinData1->setObjectName(u"SkinData1"_s);
@@ -275,6 +266,9 @@ void TForm1::setupLookupPage()
     Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_DB->setLines(KnowledgeBase::builtIn().lines());
     Memo_DB->setVisible(false);
+    // A screen reader reads a row with the line that selecting it shows.
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, Memo_DB->Lines().at(i));
 
     Memo_Info = new MemoEdit(GroupBox1);
     Memo_Info->setObjectName(u"Memo_Info"_s);
@@ -315,12 +309,13 @@ void TForm1::setupFocus()
     Button1->setFocus(Qt::OtherFocusReason);
 }
 
+// A control showing a text of its own (a label, a status panel, a tab) is
+// named by that text, as Qt does when no name is set; the others are named
+// here.
 void TForm1::setupAccessibleNames()
 {
     const QList<std::pair<QWidget *, QString>> names = {
         {StatusBar1, u"状态栏"_s},
-        {StatusBar1->panel(0), u"状态"_s},
-        {StatusBar1->panel(1), u"数据库版本"_s},
         {Button1, u"退出"_s},
         {Edit_SoftVer, u"软件版本"_s},
         {Button2, u"软件更新"_s},
@@ -328,7 +323,6 @@ void TForm1::setupAccessibleNames()
         {PageControl1->tabBar(), u"页面标签"_s},
         {TabSheet1, u"查询页"_s},
         {TabSheet2, u"关于页"_s},
-        {Label1, u"关于"_s},
         {GroupBox1, u"食物搭配与查询结果"_s},
         {ListBox1, u"食物搭配列表"_s},
         {Memo_DB, u"知识库"_s},
@@ -336,7 +330,6 @@ void TForm1::setupAccessibleNames()
         {GroupBox2, u"查询"_s},
         {ComboBox1, u"要查询的食物"_s},
         {Button_Search, u"查询"_s},
-        {Label2, u"查询示例"_s},
         {Button4, u"更多查询"_s},
     };
     for (const auto &[widget, name] : names)
@@ -359,6 +352,7 @@ void TForm1::connectHandlers()
     connect(ListBox1, &QListWidget::currentRowChanged, this, listClick);
     connect(ListBox1, &QListWidget::clicked, this, listClick);
     ComboBox1->installEventFilter(this);
+    PageControl1->tabBar()->installEventFilter(this);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -367,6 +361,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { Memo_Info->setFont(windowFont(15)); });
     }
+    // Tabbing onto the page tabs reads the current tab, as moving between them does.
+    if (watched == PageControl1->tabBar() && event->type() == QEvent::FocusIn)
+        Accessibility::focusChildAfterFocusIn(PageControl1->tabBar());
     if (watched == ComboBox1) {
         if (event->type() == QEvent::KeyPress)
             fireKeyPress(typedCharacters(static_cast<QKeyEvent *>(event)));
@@ -448,6 +445,18 @@ void TForm1::Button_SearchClick(QObject *Sender)
     Memo_Info->setPlainText(text);
     Memo_Info->moveCursor(QTextCursor::Start);
     Memo_Info->verticalScrollBar()->setValue(0);
+    m_announcer->announce(searchOutcome(result));
+}
+
+// What a search found, in a few words a screen reader says: the line when one
+// was found, how many otherwise, or the pane's own text when none was.
+QString TForm1::searchOutcome(const SearchResult &result) const
+{
+    if (result.matchedLines.isEmpty())
+        return NoResultMessage;
+    if (result.matchedLines.size() == 1)
+        return Memo_DB->Lines().at(result.matchedLines.constFirst());
+    return u"查到 %1 条信息"_s.arg(result.matchedLines.size());
 }
 
 void TForm1::ComboBox1KeyPress(QObject *Sender, QChar &Key)

@@ -10,11 +10,13 @@
 
 #include <memory>
 
+class Announcer;
 class DefaultButtonRule;
 class LinesMemo;
 class PanelStatusBar;
 class TSkinData;
 class UrlOpener;
+struct SearchResult;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -82,8 +84,10 @@ private:
     void fireKeyPress(const QString &characters);
     void setCaption(const QString &caption);
     void openWebLink(const QString &prefix);
+    QString searchOutcome(const SearchResult &result) const;
 
     DefaultButtonRule *m_buttonRule = nullptr;
+    Announcer *m_announcer = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
 };
 

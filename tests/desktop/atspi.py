@@ -2,7 +2,9 @@
 """The window as a screen reader sees it, read and driven through AT-SPI.
 
 Under Xvfb with a private session bus and the accessibility bus: every visible
-control has a sensible role and its Chinese name; pressing 查询 through the
+control has a sensible role and its Chinese name, a shown text being its own
+name; the query box keeps its name when it holds text; the page tabs count two
+tabs; pressing 查询 through the
 Action interface searches, and the result pane's text equals what tirmuna-query
 prints; Tab and Shift+Tab from the start state announce each control of the
 tab chain in turn.
@@ -30,9 +32,13 @@ CONTROLS = [
     ("page tab", "Tirmuna"),
     ("page tab", "关于"),
     ("status bar", "状态栏"),
-    ("label", "状态"),
-    ("label", "数据库版本"),
+    # A text shown on screen is the name of its label, read as it is shown.
+    ("label", "当前数据库版本:1.0.20131128.409"),
+    ("label", "如：“猪肉”或“柿子和螃蟹”"),
 ]
+
+# The fixed end of the About text, after the configurable site name and host.
+ABOUT_TEXT_END = "      我为人人 人人为我"
 
 # A food, a pair, a pair found only reversed, and nothing found, in this order;
 # with the window title a screen reader reads after each (a pair sets it).
@@ -72,10 +78,29 @@ def check_controls(a11y, app, checks):
                if a11y.showing(acc) and acc.getState().contains(a11y.pyatspi.STATE_FOCUSABLE) and not acc.name]
     checks.check("every visible focusable control has a name", not unnamed, ", ".join(unnamed))
 
-    panel = a11y.find(app, "label", "数据库版本")
-    status = "当前数据库版本:1.0.20131128.409"
-    checks.check("the status panel exposes the database version", status in (panel.name, panel.description),
-                 f"name {panel.name!r}, description {panel.description!r}")
+    tabs = a11y.find(app, "page tab list", "页面标签")
+    children = [a11y.describe(child) for child in tabs]
+    checks.check("the page tabs count two tabs", children == ["page tab 'Tirmuna'", "page tab '关于'"],
+                 f"children {children}")
+
+    # Named otherwise, a label's shown text is never read; a description is not read as the text either.
+    # A hidden page is not on the bus: the About page is met once it shows.
+    def labels():
+        return [acc for acc in a11y.walk(app) if acc.getRoleName() == "label"]
+
+    about = lambda: [acc.name for acc in labels() if acc.name.endswith(ABOUT_TEXT_END)]
+    checks.check("the hidden About page is not on the bus", not about(), f"labels {[a.name for a in labels()]}")
+    a11y.press(a11y.find(app, "page tab", "关于"))
+    try:
+        desktop.poll("the About page", about, timeout=20, pump=a11y.pump)
+    except Failure:
+        pass
+    checks.check("the About text is its label's name", len(about()) == 1, f"labels {[a.name for a in labels()]}")
+    described = [a11y.describe(acc) for acc in labels() if acc.description]
+    checks.check("no label carries a description", not described, ", ".join(described))
+    a11y.press(a11y.find(app, "page tab", "Tirmuna"))
+    desktop.poll("the lookup page", lambda: any(acc.name == "查询结果" and a11y.showing(acc) for acc in a11y.walk(app)),
+                 timeout=20, pump=a11y.pump)
 
 
 def check_searches(a11y, app, tirmuna_query, checks):
@@ -91,6 +116,8 @@ def check_searches(a11y, app, tirmuna_query, checks):
         edit.queryEditableText().setTextContents(query)
         desktop.poll(f"the query box to read {query!r}", lambda: a11y.text_of(edit) == query, timeout=20,
                      pump=a11y.pump)
+        checks.check(f"the query box holding {query!r} keeps its name", combo.name == "要查询的食物",
+                     f"named {combo.name!r}")
         a11y.press(button)
         try:
             desktop.poll(f"the result pane for {query!r}", lambda: same_text(a11y.text_of(pane), printed),
@@ -104,13 +131,21 @@ def check_searches(a11y, app, tirmuna_query, checks):
 
 def walk_chain(dt, a11y, recorder, key, expected, checks, label):
     seen = []
-    for _ in expected:
+    for name in expected:
         count = len(recorder.events)
         dt.keys(key)
         source = recorder.next_after(count, timeout=10)
-        # Some controls report focus twice (the control and its inner part); take the last.
-        a11y.pump()
-        seen.append(recorder.events[-1].name if source is not None else "(no focus event)")
+        if source is None:
+            seen.append("(no focus event)")
+            continue
+        # Some controls report focus twice: the control, then its inner part (the query box's
+        # edit) or the child it hands the focus on to (the current tab). Take the last.
+        try:
+            desktop.poll(f"the focus on {name}", lambda: recorder.events[-1].name == name, timeout=5,
+                         pump=a11y.pump)
+        except Failure:
+            pass
+        seen.append(recorder.events[-1].name)
     checks.check(f"{label} announces {' → '.join(expected)}", seen == expected, f"announced {' → '.join(seen)}")
 
 

@@ -1,10 +1,26 @@
 #include "pairlistbox.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+PairListBox::PairListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &PairListBox::describeSelection);
+    describeSelection();
+}
+
+void PairListBox::describeSelection()
+{
+    setAccessibleDescription(selectionModel()->hasSelection() ? QString() : u"未选中任何搭配"_s);
+}
 
 void PairListBox::focusInEvent(QFocusEvent *event)
 {
@@ -16,6 +32,8 @@ void PairListBox::focusInEvent(QFocusEvent *event)
         if (!hadCurrent)
             selectionModel()->clearCurrentIndex();
     }
+    if (hadCurrent)
+        Accessibility::focusChildAfterFocusIn(this);
 }
 
 void PairListBox::paintEvent(QPaintEvent *event)

@@ -8,16 +8,21 @@
 // page keys, typing a row's first character) shows a row's line. Reached by
 // the keyboard without a current row, it rings the first row, where the
 // first arrow press goes, as a classic list box does.
+// A screen reader entering the list is taken to the current row, so it reads
+// that row and its place; with no row selected the list's description says so.
 class PairListBox final : public QListWidget
 {
     Q_OBJECT
 
 public:
-    using QListWidget::QListWidget;
+    explicit PairListBox(QWidget *parent = nullptr);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void describeSelection();
 };
 
 #include <QStyledItemDelegate>

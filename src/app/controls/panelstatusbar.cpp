@@ -24,9 +24,8 @@ QString PanelStatusBar::panelText(qsizetype index) const
 
 void PanelStatusBar::setPanelText(qsizetype index, const QString &text)
 {
+    // Unnamed, a panel is read by the text it shows.
     m_panels.at(index)->setText(text);
-    // A panel keeps its short accessible name; screen readers read the text here.
-    m_panels.at(index)->setAccessibleDescription(text);
 }
 
 void PanelStatusBar::resizeEvent(QResizeEvent *event)

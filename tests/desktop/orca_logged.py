@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Runs Debian's /usr/bin/orca with its debug log written line by line.
+
+`orca --debug-file=FILE` writes the log through a block-buffered file, so a
+test reading it would see what Orca spoke only in blocks, late. This opens the
+log line-buffered instead and then runs /usr/bin/orca as it is.
+
+Two things differ from a plain `orca`:
+- NAME=VALUE arguments set Orca's defaults before it reads them (the test's
+  preferences, as a user sets them in Orca's preferences dialog);
+- the check for another Orca of the same user is skipped: it looks at every
+  Orca of the user on the machine, and this one serves only the test's own
+  private accessibility bus.
+
+usage: orca_logged.py LOG [NAME=VALUE ...]   (VALUE a Python literal)
+"""
+
+import ast
+import runpy
+import sys
+
+log_path, preferences = sys.argv[1], sys.argv[2:]
+sys.argv = ["orca"]
+
+from orca import debug, settings  # noqa: E402  (Debian's python3 module of the orca package)
+
+for preference in preferences:
+    name, _, value = preference.partition("=")
+    if not hasattr(settings, name):
+        sys.exit(f"orca_logged.py: Orca has no setting {name!r}")
+    setattr(settings, name, ast.literal_eval(value))
+
+debug.debugFile = open(log_path, "w", buffering=1, encoding="utf-8", errors="replace")
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
+launcher["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())

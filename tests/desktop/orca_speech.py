@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+"""The window with a real screen reader: Orca, speaking Chinese, driven by real keys.
+
+Under Xvfb with a private session bus and the accessibility bus, the window and
+Orca 43 run in a Chinese locale (built with localedef into a private LOCPATH),
+Orca speaking through speech-dispatcher and espeak-ng into libao's null driver.
+Each step of STEPS presses keys through the X server, as a user does, and waits
+on Orca's debug log for the words Orca must speak; some steps also name words
+it must not speak. What Orca speaks is read from the log's "SPEECH OUTPUT:"
+lines as they are written.
+
+Orca's preferences here are its defaults but two a user sets in its
+preferences dialog: it speaks an object's place in its list or group ("2 的 1"
+is Orca's Chinese for "1 of 2"), and a double key press may take up to two
+seconds, so a loaded machine still makes one of the status-bar command.
+
+usage: orca_speech.py TIRMUNA TIRMUNA_QUERY
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+import desktop
+from desktop import APP_CAPTION, Checks, Failure, require
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ORCA_PREFERENCES = ["enablePositionSpeaking=True", "doubleClickTimeout=2.0"]
+SPEECHD_CONF = 'AudioOutputMethod "libao"\nDefaultModule espeak-ng\n'
+
+NO_RESULT = "对不起,没有查到您要的信息"
+ABOUT_TEXT_END = "我为人人 人人为我"
+
+
+def steps(lines):
+    """(what, keys, words Orca must speak in this order, words it must not speak).
+
+    A key ("type", TEXT, QUERY) types TEXT at the end of the query box, which then holds QUERY.
+
+    A word to speak is a part of one spoken line, each on a later line than the one
+    before; a word not to speak is a whole line.
+    lines: the knowledge base, line for line, as tirmuna-query --lines prints it."""
+    return [
+        ("start: the window and the focus on 退出", [], [APP_CAPTION + " 框架", "退出 按钮"], []),
+        ("Tab to 软件更新", ["Tab"], ["软件更新 按钮"], []),
+        # 4: the selected tab and its place among two tabs.
+        ("Tab onto the page tabs", ["Tab"], ["Tirmuna 选项卡", "2 的 1"], ["4 的 1."]),
+        # 5, 6: no row selected, said so; no nameless pane on the way in.
+        ("Tab into the pair list, no row selected", ["Tab"],
+         ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板"]),
+        ("Tab to the result pane", ["Tab"], ["查询结果 文本"], []),
+        ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框"], []),
+        ("type 猪肉", [("type", "猪肉", "猪肉")], [], []),
+        # 1: the outcome where the user is.
+        ("Enter: a search with 16 entries", ["Return"], ["查到 16 条信息"], []),
+        ("type 和柿子 after it", ["End", ("type", "和柿子", "猪肉和柿子")], [], []),
+        ("Enter: a search with none", ["Return"], [NO_RESULT], []),
+        ("select the query", ["ctrl+a"], ["已选中"], []),
+        ("type 柿子和螃蟹 over it", [("type", "柿子和螃蟹", "柿子和螃蟹")], [], []),
+        ("Tab to 查询", ["Tab"], ["查询 按钮"], []),
+        ("Space on 查询: a search with one line", ["space"], [lines[132]], []),
+        # 3: the box holding text keeps its name.
+        ("Shift+Tab back to the filled query box", ["shift+Tab"],
+         ["要查询的食物 可编辑的组合框", "柿子和螃蟹"], ["柿子和螃蟹 可编辑的组合框."]),
+        ("Shift+Tab to the result pane", ["shift+Tab"], ["查询结果 文本"], []),
+        ("Shift+Tab to the pair list", ["shift+Tab"], ["食物搭配列表", "未选中任何搭配"], []),
+        # 1: a row selection says the row's line.
+        ("Down: the first row", ["Down"], ["菠菜+乳酪", "197 的 1", lines[0]], []),
+        ("Down: the second row", ["Down"], ["菠菜+瘦肉", "197 的 2", lines[1]], []),
+        ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡", "2 的 1"], []),
+        # 5: entering the list says the selected row and its place.
+        ("Tab into the pair list, a row selected", ["Tab"],
+         ["食物搭配列表", "菠菜+瘦肉", "197 的 2", lines[1]], ["布局面板"]),
+        ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡"], []),
+        # 2: the hint reads as shown.
+        ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
+         ["如：“猪肉”或“柿子和螃蟹”", "当前数据库版本:1.0.20131128.409"], []),
+        ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
+        ("Right: the About tab", ["Right"], ["关于 选项卡", "2 的 2"], ["4 的 2."]),
+        # 2: reviewing the About page reads the About text as shown.
+        ("review the About page (flat review, read all)", ["KP_Add", "KP_Add"],
+         ["Tirmuna 关于", ABOUT_TEXT_END, "当前数据库版本:1.0.20131128.409"], ["关于"]),
+        ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
+        # 2: Orca's status-bar command reads the version as shown.
+        ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],
+         ["状态栏", "当前数据库版本:1.0.20131128.409"], ["数据库版本.", "状态."]),
+    ]
+
+
+class SpeechLog:
+    """What Orca spoke, read from its debug log as it is written."""
+
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\}|\[.*\]|None)?\s*$")
+
+    def __init__(self, path):
+        self.path = path
+        self.spoken = []
+        self._file = None
+        self._partial = ""
+
+    def read(self):
+        if self._file is None:
+            if not os.path.exists(self.path):
+                return
+            self._file = open(self.path, encoding="utf-8", errors="replace")
+        self._partial += self._file.read()
+        *complete, self._partial = self._partial.split("\n")
+        for line in complete:
+            match = self.LINE.search(line)
+            if match:
+                self.spoken.append(match.group(1).strip())
+
+    def wait_for(self, words, start, timeout, process):
+        """Waits until words are spoken in this order from spoken line `start` on."""
+
+        def found():
+            if process.poll() is not None:
+                raise Failure(f"Orca exited with {process.returncode}")
+            self.read()
+            at = start
+            for word in words:
+                while at < len(self.spoken) and word not in self.spoken[at]:
+                    at += 1
+                if at == len(self.spoken):
+                    return False
+                at += 1
+            return True
+
+        desktop.poll(f"Orca to speak {words}", found, timeout=timeout)
+
+
+def chinese_locale(dt):
+    """A zh_CN.UTF-8 locale of our own, so nothing outside the test changes."""
+    require(programs=[("localedef", "libc-bin")], files=[("/usr/share/i18n/locales/zh_CN", "locales")])
+    path = os.path.join(dt.root, "locale")
+    os.makedirs(path)
+    dt.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(path, "zh_CN.UTF-8")], timeout=120)
+    return {"LANG": "zh_CN.UTF-8", "LC_ALL": "zh_CN.UTF-8", "LANGUAGE": "zh_CN", "LOCPATH": path}
+
+
+def silent_speech(dt):
+    """speech-dispatcher speaking into libao's null driver: no sound device needed, none used.
+
+    Without it, with no sound device, speech-dispatcher holds Orca up at start
+    until Orca's own watchdog ends it."""
+    config = os.path.join(dt.home, ".config", "speech-dispatcher")
+    os.makedirs(config)
+    with open(os.path.join(config, "speechd.conf"), "w") as f:
+        f.write(SPEECHD_CONF)
+    with open(os.path.join(dt.home, ".libao"), "w") as f:
+        f.write("default_driver=null\n")
+
+
+def type_text(dt, a11y, edit, text, query):
+    """Types text at the end of the query box, one character at a time, until it holds query.
+
+    xdotool types a character missing from the keyboard map by mapping it to a spare key
+    for the moment; on a loaded machine the window may read that key once it is mapped to
+    another character, so each character is read back and typed again when it came out
+    wrong."""
+    done = len(query) - len(text)
+    for i, character in enumerate(text):
+        want = query[:done + i + 1]
+        for _ in range(5):
+            before = a11y.text_of(edit)
+            dt.run(["xdotool", "type", character])
+            try:
+                desktop.poll(f"the query box to change from {before!r}", lambda: a11y.text_of(edit) != before,
+                             timeout=10, pump=a11y.pump)
+            except Failure:
+                continue
+            if a11y.text_of(edit) == want:
+                break
+            dt.keys("BackSpace")
+            desktop.poll(f"the query box to read {want[:-1]!r}", lambda: a11y.text_of(edit) == want[:-1],
+                         timeout=10, pump=a11y.pump)
+        else:
+            raise Failure(f"typing {character!r}: the query box reads {a11y.text_of(edit)!r}, not {want!r}")
+
+
+def press(dt, a11y, edit, key):
+    if isinstance(key, tuple):
+        type_text(dt, a11y, edit, *key[1:])
+    else:
+        dt.keys(key)
+
+
+def body(dt):
+    args = sys.argv[1:]
+    if len(args) != 2:
+        raise Failure("usage: orca_speech.py TIRMUNA TIRMUNA_QUERY")
+    tirmuna, tirmuna_query = args
+    require(programs=[("orca", "orca"), ("speech-dispatcher", "speech-dispatcher"), ("xdotool", "xdotool")],
+            files=[("/usr/lib/speech-dispatcher-modules/sd_espeak-ng", "speech-dispatcher-espeak-ng"),
+                   ("/usr/lib/x86_64-linux-gnu/speech-dispatcher/spd_libao.so", "speech-dispatcher-audio-plugins"),
+                   ("/usr/bin/espeak-ng", "espeak-ng")],
+            modules=[("pyatspi", "python3-pyatspi")])
+    lines = subprocess.run([tirmuna_query, "--lines"], capture_output=True, check=True).stdout.decode().split("\n")
+    if len(lines) < 409:
+        raise Failure(f"tirmuna-query --lines printed {len(lines)} lines")
+
+    zh = chinese_locale(dt)
+    silent_speech(dt)
+    dt.start_xvfb()
+    dt.start_dbus()
+    dt.enable_accessibility()
+    import a11y
+
+    process = dt.spawn([tirmuna], name="tirmuna", env=zh)
+    app = a11y.application(process)
+    dt.x_window(process)
+    combo = a11y.find(app, "combo box", "要查询的食物")
+    edit = next(acc for acc in a11y.walk(combo) if acc.getRoleName() == "text")
+    log = SpeechLog(os.path.join(dt.root, "orca-debug.log"))
+    dt.log_path("orca-debug")  # printed with the others on failure
+    orca = dt.spawn([sys.executable, os.path.join(HERE, "orca_logged.py"), log.path, *ORCA_PREFERENCES],
+                    name="orca", env=zh)
+
+    checks = Checks()
+    for what, keys, words, never in steps(lines):
+        start = len(log.spoken)
+        for key in keys:
+            press(dt, a11y, edit, key)
+        try:
+            # Orca's start takes longest: loading its settings, speech and the accessibility tree.
+            log.wait_for(words, start, timeout=90 if not keys else 30, process=orca)
+            ok = True
+        except Failure:
+            ok = False
+        heard = log.spoken[start:]
+        wrong = [line for line in heard if line in never]
+        print(f"      heard: {' | '.join(heard)}")
+        checks.check(f"{what}: Orca speaks {' … '.join(words)}", ok, f"heard {heard}")
+        if never:
+            checks.check(f"{what}: Orca does not speak {' or '.join(never)}", not wrong, f"heard {wrong}")
+
+    log.read()
+    for noise in ("布局面板", "查询示例"):
+        checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
+    checks.check("the page tabs never counted as four", not any(re.search(r"\b4 的 [12]\b", line)
+                                                             for line in log.spoken))
+    dt.stop(orca)
+    dt.stop(process)
+    return checks.failed
+
+
+if __name__ == "__main__":
+    desktop.main("orca_speech", body)
