@@ -55,13 +55,15 @@ QString missingChineseFaceNotice()
 {
 #ifdef Q_OS_WIN
     // Microsoft YaHei is one of the fonts every Windows 10 and 11 comes with,
-    // a protected system file; the System File Checker puts such a file back.
+    // a protected system file. Microsoft's own repair for a missing system
+    // file is DISM's image repair, then the System File Checker.
     return u"The Chinese font Microsoft YaHei (微软雅黑) is missing, so Chinese text shows as empty boxes. "
            u"It comes with Windows 10 and 11; to restore it, open a Command Prompt as administrator "
-           u"and run: sfc /scannow\n"
+           u"and run DISM.exe /Online /Cleanup-image /Restorehealth, then sfc /scannow\n"
            u"Wèi zhǎodào zhōngwén zìtǐ Wēiruǎn Yǎhēi (Microsoft YaHei), hànzì wúfǎ xiǎnshì. "
            u"Windows 10 hé 11 zìdài gāi zìtǐ; qǐng yǐ guǎnlǐyuán shēnfèn dǎkāi mìnglìng tíshìfú, "
-           u"yùnxíng sfc /scannow jiāng qí huīfù."_s;
+           u"xiān yùnxíng DISM.exe /Online /Cleanup-image /Restorehealth, "
+           u"zài yùnxíng sfc /scannow, jiāng qí huīfù."_s;
 #else
     return u"No Chinese font is installed, so Chinese text shows as empty boxes. "
            u"Install one, for example the package fonts-noto-cjk.\n"
