@@ -298,7 +298,6 @@ int run(const QStringList &arguments)
     const QCommandLineOption linesOption(QStringLiteral("lines"));
     const QCommandLineOption pairsOption(QStringLiteral("pairs"));
     parser.addOptions({helpOption, versionOption, linesOption, pairsOption});
-    parser.addPositionalArgument(QStringLiteral("query"), QString());
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
