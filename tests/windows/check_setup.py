@@ -48,8 +48,10 @@ def windows_path(path):
 
 def chinese_locale():
     """Wine takes the Windows display language and ANSI code page (936) from
-    the Unix locale, which must exist for file names to stay UTF-8."""
-    folder = Path(WORK) / "locale"
+    the Unix locale, which must exist for file names to stay UTF-8. The
+    Windows build makes one for its tests (TIRMUNA_LOCPATH); run alone, this
+    makes its own."""
+    folder = Path(os.environ.get("TIRMUNA_LOCPATH") or Path(WORK) / "locale")
     if not (folder / "zh_CN.UTF-8").exists():
         folder.mkdir(parents=True, exist_ok=True)
         subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", folder / "zh_CN.UTF-8"], check=True)
