@@ -4,6 +4,7 @@
 #include "knowledgebase.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -54,6 +55,10 @@ private slots:
     void reasonsAreNotReused();
     void phrasesKeptOutOfOurReasons_data();
     void phrasesKeptOutOfOurReasons();
+    void clashOnlyAsAnOldSaying_data();
+    void clashOnlyAsAnOldSaying();
+    void coldIsNotBlamedForConstipation_data();
+    void coldIsNotBlamedForConstipation();
 
 private:
     QStringList m_lines;
@@ -323,6 +328,68 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons()
         where.append(u"%1: %2"_s.arg(i).arg(m_lines.at(i)));
     }
     QVERIFY2(uses <= atMost, qPrintable(where.join(u'\n')));
+}
+
+void TestKnowledgeBase::clashOnlyAsAnOldSaying_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    // In our own voice a cool food tempers a warm one, and a tonic takes a
+    // draining food as its counterweight; harm or cancelling is only what an old
+    // saying claims.
+    QTest::newRow("clash") << u"相冲"_s;
+    QTest::newRow("offset") << u"相抵"_s;
+    QTest::newRow("cancel out") << u"抵消"_s;
+    QTest::newRow("natures opposed") << u"性味相反"_s;
+    QTest::newRow("effects offset") << u"功效相抵"_s;
+    QTest::newRow("opposed") << u"相反"_s;
+    QTest::newRow("at cross purposes") << u"相左"_s;
+    QTest::newRow("tonic against draining") << u"一补一泄"_s;
+}
+
+void TestKnowledgeBase::clashOnlyAsAnOldSaying()
+{
+    QFETCH(QString, phrase);
+    // Either a source is named before the claim, or the claim is denied right
+    // before it ("性味并不相冲", "并无寒热相冲").
+    static const QRegularExpression attribution(
+        u"旧说|旧时|旧有|旧俗|古人|古籍|古书|古代|古方|本草|据说|民间|传统|俗话|俗传|老话|中医|传说|传言|认为|以为"_s);
+    static const QRegularExpression denial(u"[不无非没]"_s);
+    QStringList where;
+    for (int i = 0; i < 409; ++i) {
+        if (FixedWording.contains(i))
+            continue;
+        const QString &line = m_lines.at(i);
+        for (qsizetype at = line.indexOf(phrase); at >= 0; at = line.indexOf(phrase, at + 1)) {
+            const qsizetype near = qMax(qsizetype(0), at - 3);
+            if (!line.first(at).contains(attribution) && !line.sliced(near, at - near).contains(denial))
+                where.append(u"%1: %2"_s.arg(i).arg(line));
+        }
+    }
+    QVERIFY2(where.isEmpty(), qPrintable(where.join(u'\n')));
+}
+
+void TestKnowledgeBase::coldIsNotBlamedForConstipation_data()
+{
+    QTest::addColumn<QRegularExpression>("constipation");
+
+    // Cool natures loosen the bowels throughout; hard stools come from rich,
+    // fibre-poor food or little water, so no reason pairs the two.
+    QTest::newRow("constipation") << QRegularExpression(u"便秘"_s);
+    QTest::newRow("dry, hard stools") << QRegularExpression(u"干结|大便.{0,2}干"_s);
+}
+
+void TestKnowledgeBase::coldIsNotBlamedForConstipation()
+{
+    QFETCH(QRegularExpression, constipation);
+    static const QRegularExpression cold(u"[寒凉]"_s);
+    QStringList where;
+    for (int i = 0; i < 409; ++i) {
+        const QString &line = m_lines.at(i);
+        if (!FixedWording.contains(i) && line.contains(constipation) && line.contains(cold))
+            where.append(u"%1: %2"_s.arg(i).arg(line));
+    }
+    QVERIFY2(where.isEmpty(), qPrintable(where.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestKnowledgeBase)
