@@ -15,7 +15,7 @@ namespace {
 const QString Clash = u"相克"_s;
 
 // Lines whose wording is fixed word for word; every other reason is ours.
-const QSet<int> FixedWording = {0, 2, 30, 54, 132, 185, 198, 207, 229, 234, 288, 295, 408};
+const QSet<int> FixedWording = {0, 2, 30, 54, 132, 185, 198, 207, 229, 234, 255, 288, 295, 408};
 
 struct ParsedLine
 {
@@ -89,6 +89,7 @@ void TestKnowledgeBase::quotedLines_data()
     QTest::newRow("207, no trailing space") << 207 << u"猪肝+菜花相克：降低人体对两物中营养元素的吸收。"_s;
     QTest::newRow("229, 。 ending") << 229 << u"鸡肉+大蒜相克。 "_s;
     QTest::newRow("234") << 234 << u"鸡蛋+豆浆相克：降低人体对蛋白质的吸收率。 "_s;
+    QTest::newRow("255, 。 ending") << 255 << u"鲤鱼+赤小豆相克。 "_s;
     QTest::newRow("288, ends at 相克") << 288 << u"鳖肉+鸡蛋相克"_s;
     QTest::newRow("295") << 295 << u"田螺+蛤相克：同食会中毒。 "_s;
     QTest::newRow("408, last line") << 408 << u"蜂蜜+毛蟹相克：同食会引起中毒。"_s;
