@@ -13,7 +13,7 @@ bash scripts/deps.sh xvfb openbox xdotool imagemagick x11-utils
 # A build folder of its own, without tests or benchmarks: only the window is needed.
 build="build-screenshot"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target tirmuna --parallel "$(nproc)"
+cmake --build "$build" --target tirmuna --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 work=$(mktemp -d)
 pids=()
