@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Takes the README's picture from the real window: builds the program alone,
-# starts it on a private Xvfb under openbox, types 柿子和螃蟹 into the query box
-# and presses 查询 as a user would, and writes the window with its frame to a PNG.
+# starts it on a private Xvfb (tests/run-on-xvfb.sh) under openbox, types
+# 柿子和螃蟹 into the query box and presses 查询 as a user would, and writes the
+# window with its frame to a PNG.
 #
 # usage: scripts/screenshot.sh [OUTPUT.png]   (default: docs/images/tirmuna.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images/tirmuna.png}
-bash scripts/deps.sh
-bash scripts/deps.sh xvfb openbox xdotool imagemagick x11-utils
-
-# A build folder of its own, without tests or benchmarks: only the window is needed.
 build="build-screenshot"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target tirmuna --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# Everything below runs on an Xvfb of its own, without key repeats: a key
+# held while the machine is busy must stay one key.
+if [[ -z ${TIRMUNA_SCREENSHOT_XVFB:-} ]]; then
+    bash scripts/deps.sh
+    bash scripts/deps.sh xvfb openbox xdotool imagemagick x11-utils
+    # A build folder of its own, without tests or benchmarks: only the window is needed.
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$build" --target tirmuna --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+    TIRMUNA_SCREENSHOT_XVFB=1 exec tests/run-on-xvfb.sh bash scripts/screenshot.sh "$out"
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -28,17 +33,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# No key repeats: a key held while the machine is busy must stay one key.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
 unset WAYLAND_DISPLAY
 mkdir -m 700 "$work/runtime" "$work/home"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
@@ -48,13 +42,13 @@ pids+=($!)
 # openbox owns the window manager selection once it manages the screen.
 for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "${pids[1]}" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+    kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
     sleep 0.05
 done
 
 "$build/src/app/tirmuna" >"$work/tirmuna.log" 2>&1 &
 pids+=($!)
-window=$(timeout 60 xdotool search --sync --onlyvisible --pid "${pids[2]}" | head -n1) ||
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "${pids[1]}" | head -n1) ||
     { cat "$work/tirmuna.log" >&2; echo "the window did not appear" >&2; exit 1; }
 xdotool windowactivate --sync "$window"
 
