@@ -5,6 +5,7 @@
 #include "chinesefont.h"
 #include "knowledgebase.h"
 #include "memoedit.h"
+#include "messageloop.h"
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
@@ -738,24 +739,23 @@ void TestMainWindow::exitPaths_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("exit button") << u"click"_s;
     QTest::newRow("Space on the focused exit button") << u"space"_s;
-    QTest::newRow("close box") << u"close"_s;
 }
 
+// The close box is the platform's and comes through the X server:
+// tst_realdisplay::closeBoxEndsTheProgram.
 void TestMainWindow::exitPaths()
 {
     QFETCH(QString, how);
     auto *exit = control<QPushButton>("Button1");
-    if (how == u"click"_s)
-        QTest::mouseClick(exit, Qt::LeftButton);
-    else if (how == u"space"_s)
-        QTest::keyClick(exit, Qt::Key_Space);
-    else
-        m_form->close();
+    const int status = runMessageLoop(m_form, [&] {
+        if (how == u"click"_s)
+            QTest::mouseClick(exit, Qt::LeftButton);
+        else
+            QTest::keyClick(exit, Qt::Key_Space);
+    });
+    // The message loop ended because the last window closed.
+    QCOMPARE(status, 0);
     QVERIFY(!m_form->isVisible());
-    // The last window closing ends the message loop.
-    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
-    QVERIFY(QApplication::quitOnLastWindowClosed());
-    QVERIFY(QApplication::topLevelWidgets().count() >= 1);
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
 }
