@@ -5,12 +5,13 @@
 
 #include <chrono>
 
-// Runs the application's message loop as the program body does, with action
-// as its first event, and returns exec()'s status: 0 once the last window has
-// closed and ended the loop. A window that stays open instead is ended after a
-// deadline far beyond any busy machine, with a status of its own.
+// What runMessageLoop returns when the loop was still running at its deadline.
 constexpr int LoopStillRunning = 99;
 
+// Runs the application's message loop as the program body does, with action
+// as its first event, and returns exec()'s status: 0 once the last window has
+// closed and ended the loop. A window that stays open is given a deadline far
+// beyond any busy machine, then the loop is ended with LoopStillRunning.
 template <typename Action>
 int runMessageLoop(QObject *context, Action action)
 {
