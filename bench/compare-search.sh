@@ -21,6 +21,7 @@ case $mode in
     *) echo "usage: $0 [BUILD_DIR] [callgrind|walltime|tickcounter]" >&2; exit 2 ;;
 esac
 
+bash "$(dirname "$0")/configure.sh" "$build"
 cmake --build "$build" --target bench_search >/dev/null
 # A failed QCOMPARE (a row timing the wrong path) makes this exit non-zero.
 csv=$("$build/bench/bench_search" "${args[@]}" -o -,csv)

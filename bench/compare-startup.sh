@@ -21,6 +21,7 @@ runs=${RUNS:-10}
 memory_runs=${MEMORY_RUNS:-5}
 
 bash scripts/deps.sh hyperfine valgrind xvfb xauth
+bash bench/configure.sh "$build"
 cmake --build "$build" --target bench_startup_bare bench_startup_label bench_startup_window >/dev/null
 
 # xvfb-run sets DISPLAY, so the second run goes straight on.

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 pairs=${2:-1200}
 
+bash bench/configure.sh "$build"
 cmake --build "$build" --target bench_typing_soak >/dev/null
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     bash scripts/deps.sh xvfb xauth

@@ -12,9 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The code unit at i, wrapping round the text; a negative i counts from its end.
 char16_t unitAt(const QString &text, qsizetype i)
 {
-    return text.isEmpty() ? 0 : text.at(i % text.size()).unicode();
+    const qsizetype n = text.size();
+    return n == 0 ? 0 : text.at((i % n + n) % n).unicode();
 }
 
 // A signed value from a code unit, so that negative starts and counts occur.

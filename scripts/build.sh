@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (extra arguments go to the configure step).
+# Configures and builds into ./build with the default preset (extra arguments
+# go to the configure step). CMAKE_BUILD_PARALLEL_LEVEL sets the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+cmake --preset default "$@"
+cmake --build --preset default --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

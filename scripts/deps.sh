@@ -6,7 +6,7 @@ set -euo pipefail
 if (($#)); then
     packages=("$@")
 else
-    packages=(cmake g++ make qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev zlib1g-dev fonts-noto-cjk
+    packages=(cmake g++ make qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev libxcb1-dev zlib1g-dev fonts-noto-cjk
         qt6-translations-l10n xvfb)
 fi
 

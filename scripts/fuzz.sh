@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with Clang into ./build-fuzz and runs each one
-# for SECONDS (default 30) on a scratch copy of its seed corpus, so the seeds
-# in fuzz/corpus stay as they are. Fails if any target crashes or breaks one
+# Builds the libFuzzer targets with Clang into ./build-fuzz (the fuzz preset)
+# and runs each one for SECONDS (default 30) on a scratch copy of its seed
+# corpus, so the seeds in fuzz/corpus stay as they are. Fails if any target crashes or breaks one
 # of its checks; the input that did it is kept in build-fuzz/crashes/.
 #
 # usage: scripts/fuzz.sh [SECONDS]
@@ -17,9 +17,8 @@ fi
 bash scripts/deps.sh
 bash scripts/deps.sh clang libclang-rt-14-dev
 
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTIRMUNA_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz --target fuzz_text fuzz_search --parallel "$(nproc)"
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test (the default test preset).
+# CTEST_PARALLEL_LEVEL sets the jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,4 +10,6 @@ bash scripts/build.sh
 bash scripts/deps.sh xvfb xdotool dbus at-spi2-core python3-pyatspi \
     fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin weston qt6-wayland \
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# The dist tests (ctest -L dist) read the shipped files with these tools.
+bash scripts/deps.sh desktop-file-utils appstream man-db binutils-mingw-w64-x86-64 cpp
+ctest --preset default --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

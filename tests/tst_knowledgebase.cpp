@@ -178,11 +178,13 @@ void TestKnowledgeBase::keys()
     QCOMPARE(std::count(occurrences.cbegin(), occurrences.cend(), 2), 98);
 }
 
+// Row i of the pair list shows line i: its label is the line's key, except in
+// the rows whose label the table gives beside the key their line keeps.
 void TestKnowledgeBase::pairLabels_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("key"); // null where the label is the key
 
     const QList<std::tuple<int, QString, QString>> differing = {
         {6, u"甲鱼+黄鳝+蟹"_s, u"甲鱼+黄鳝+螃蟹"_s}, {31, u"海蟹+大枣"_s, u"海螃蟹+大枣"_s},
@@ -198,10 +200,9 @@ void TestKnowledgeBase::pairLabels_data()
         differingRows.insert(row);
         QTest::addRow("row %d differs", row) << row << label << key;
     }
-    // Every other row is labelled with its line's key.
     for (int row = 0; row < 197; ++row) {
         if (!differingRows.contains(row))
-            QTest::addRow("row %d", row) << row << m_labels.at(row) << m_labels.at(row);
+            QTest::addRow("row %d", row) << row << parse(row, m_lines.at(row)).key << QString();
     }
 }
 
@@ -210,8 +211,10 @@ void TestKnowledgeBase::pairLabels()
     QFETCH(int, row);
     QFETCH(QString, label);
     QFETCH(QString, key);
+    QVERIFY(!label.isEmpty());
     QCOMPARE(m_labels.at(row), label);
-    QCOMPARE(parse(row, m_lines.at(row)).key, key);
+    if (!key.isNull())
+        QCOMPARE(parse(row, m_lines.at(row)).key, key);
 }
 
 void TestKnowledgeBase::characters()

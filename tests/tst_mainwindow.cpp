@@ -5,6 +5,7 @@
 #include "chinesefont.h"
 #include "knowledgebase.h"
 #include "memoedit.h"
+#include "messageloop.h"
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
@@ -738,24 +739,23 @@ void TestMainWindow::exitPaths_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("exit button") << u"click"_s;
     QTest::newRow("Space on the focused exit button") << u"space"_s;
-    QTest::newRow("close box") << u"close"_s;
 }
 
+// The close box is the platform's and comes through the X server:
+// tst_realdisplay::closeBoxEndsTheProgram.
 void TestMainWindow::exitPaths()
 {
     QFETCH(QString, how);
     auto *exit = control<QPushButton>("Button1");
-    if (how == u"click"_s)
-        QTest::mouseClick(exit, Qt::LeftButton);
-    else if (how == u"space"_s)
-        QTest::keyClick(exit, Qt::Key_Space);
-    else
-        m_form->close();
+    const int status = runMessageLoop(m_form, [&] {
+        if (how == u"click"_s)
+            QTest::mouseClick(exit, Qt::LeftButton);
+        else
+            QTest::keyClick(exit, Qt::Key_Space);
+    });
+    // The message loop ended because the last window closed.
+    QCOMPARE(status, 0);
     QVERIFY(!m_form->isVisible());
-    // The last window closing ends the message loop.
-    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
-    QVERIFY(QApplication::quitOnLastWindowClosed());
-    QVERIFY(QApplication::topLevelWidgets().count() >= 1);
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
 }
@@ -779,35 +779,43 @@ void TestMainWindow::webLinks()
     QVERIFY(m_form->isVisible());
 }
 
+// The error box's title comes from the program file's name, its text from
+// the exception's message; one rule per row.
 void TestMainWindow::errorBoxRules_data()
 {
+    QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain name") << u"/usr/bin/tirmuna"_s << u"tirmuna"_s << QString();
-    QTest::newRow("extension cut, rest lower-cased") << u"C:/Apps/TIRMUNA.EXE"_s << u"Tirmuna"_s << QString();
-    QTest::newRow("cut at the first dot") << u"/opt/My.Tool.bin"_s << u"My"_s << QString();
-    QTest::newRow("message gets a dot") << QString() << QString() << u"坏了"_s;
+    const QString title = u"title"_s;
+    QTest::newRow("title: plain name") << title << u"/usr/bin/tirmuna"_s << u"tirmuna"_s;
+    QTest::newRow("title: extension cut, rest lower-cased") << title << u"C:/Apps/TIRMUNA.EXE"_s << u"Tirmuna"_s;
+    QTest::newRow("title: cut at the first dot") << title << u"/opt/My.Tool.bin"_s << u"My"_s;
+    QTest::newRow("title: one letter stays as it is") << title << u"/opt/T.EXE"_s << u"T"_s;
+    QTest::newRow("title: the folder's dots do not count") << title << u"/opt/v1.2/TOOL"_s << u"Tool"_s;
+    QTest::newRow("title: Chinese name") << title << u"C:/程序/食物相克.exe"_s << u"食物相克"_s;
+    QTest::newRow("title: a leading dot leaves nothing") << title << u"/opt/.tirmuna"_s << QString();
+
+    // "." goes after any message whose last character sorts above ".".
+    const QString text = u"text"_s;
+    QTest::newRow("text: empty stays empty") << text << QString() << QString();
+    QTest::newRow("text: a letter gets a dot") << text << u"Boom"_s << u"Boom."_s;
+    QTest::newRow("text: Chinese gets a dot") << text << u"坏了"_s << u"坏了."_s;
+    QTest::newRow("text: a Chinese full stop sorts above '.'") << text << u"坏了。"_s << u"坏了。."_s;
+    QTest::newRow("text: '.' itself gets none") << text << u"Boom."_s << u"Boom."_s;
+    QTest::newRow("text: '!' sorts below '.'") << text << u"Boom!"_s << u"Boom!"_s;
+    QTest::newRow("text: '-' just below '.'") << text << u"a-"_s << u"a-"_s;
+    QTest::newRow("text: '/' just above '.'") << text << u"a/"_s << u"a/."_s;
+    QTest::newRow("text: a trailing space sorts below '.'") << text << u"Boom "_s << u"Boom "_s;
+    QTest::newRow("text: only the last character counts") << text << u".a.-"_s << u".a.-"_s;
 }
 
 void TestMainWindow::errorBoxRules()
 {
+    QFETCH(QString, part);
     QFETCH(QString, input);
-    QFETCH(QString, title);
-    QFETCH(QString, message);
-    if (!input.isNull())
-        QCOMPARE(applicationTitle(input), title);
-
-    // "." goes after any message whose last character sorts above ".".
-    QCOMPARE(errorBoxText(QString()), QString());
-    QCOMPARE(errorBoxText(u"Boom"_s), u"Boom."_s);
-    QCOMPARE(errorBoxText(u"Boom."_s), u"Boom."_s);
-    QCOMPARE(errorBoxText(u"Boom!"_s), u"Boom!"_s);
-    QCOMPARE(errorBoxText(u"a-"_s), u"a-"_s);
-    QCOMPARE(errorBoxText(u"a/"_s), u"a/."_s);
-    if (!message.isNull())
-        QCOMPARE(errorBoxText(message), message + u'.');
+    QFETCH(QString, expected);
+    QCOMPARE(part == u"title"_s ? applicationTitle(input) : errorBoxText(input), expected);
 }
 
 void TestMainWindow::escapedExceptionsAreShown()

@@ -3,6 +3,7 @@
 // focus handling is not the desktop's.
 
 #include "application.h"
+#include "messageloop.h"
 #include "Unit1.h"
 #include "urlopener.h"
 
@@ -13,7 +14,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +31,29 @@ class NullOpener final : public UrlOpener
 public:
     void openUrl(const QString &) override {}
 };
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The atoms a window lists in its WM_PROTOCOLS property.
+QList<xcb_atom_t> windowProtocols(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t protocols)
+{
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
 
 } // namespace
 
@@ -42,6 +72,7 @@ private slots:
     void pasteFromNothingKeepsTheSelection();
     void pasteStillWorks();
     void tabChainBothWays();
+    void closeBoxEndsTheProgram();
 
 private:
     TForm1 *m_form = nullptr;
@@ -163,6 +194,35 @@ void TestRealDisplay::tabChainBothWays()
     // Moving through the pair list selected nothing and showed nothing.
     QVERIFY(m_form->ListBox1->selectedItems().isEmpty());
     QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
+}
+
+// The close box as a window manager delivers it: WM_DELETE_WINDOW in a client
+// message from another X client. Closing the last window ends the message loop.
+void TestRealDisplay::closeBoxEndsTheProgram()
+{
+    xcb_connection_t *wm = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([wm] { xcb_disconnect(wm); });
+    QVERIFY(!xcb_connection_has_error(wm));
+    const xcb_atom_t protocols = internAtom(wm, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = internAtom(wm, "WM_DELETE_WINDOW");
+    const auto window = xcb_window_t(m_form->winId());
+    // A window manager sends it only to a window that asks for it; to others
+    // it closes the connection instead.
+    QVERIFY(windowProtocols(wm, window, protocols).contains(deleteWindow));
+
+    const int status = runMessageLoop(m_form, [&] {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = protocols;
+        event.data.data32[0] = deleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(wm, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(wm);
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(!m_form->isVisible());
 }
 
 int main(int argc, char *argv[])

@@ -25,6 +25,14 @@ class Failure(Exception):
     """A check failed or a piece of the desktop could not be brought up."""
 
 
+class Missing(Failure):
+    """A program, file or module the test needs is not installed."""
+
+
+# CTest reads this status as a skip (SKIP_RETURN_CODE in CMakeLists.txt).
+SKIPPED = 77
+
+
 def poll(what, condition, timeout=20.0, interval=0.05, pump=None):
     """Returns condition()'s first true value; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -40,7 +48,7 @@ def poll(what, condition, timeout=20.0, interval=0.05, pump=None):
 
 
 def require(programs=(), files=(), modules=()):
-    """Fails with the Debian package to install for every missing piece."""
+    """Raises Missing, naming the Debian package to install for every missing piece."""
     missing = [(p, pkg) for p, pkg in programs if not shutil.which(p)]
     missing += [(f, pkg) for f, pkg in files if not os.path.exists(f)]
     for module, pkg in modules:
@@ -50,7 +58,7 @@ def require(programs=(), files=(), modules=()):
             missing.append((f"Python module {module} for {sys.executable}", pkg))
     if missing:
         packages = " ".join(sorted({pkg for _, pkg in missing}))
-        raise Failure("missing: " + "; ".join(f"{what} (Debian package {pkg})" for what, pkg in missing)
+        raise Missing("missing: " + "; ".join(f"{what} (Debian package {pkg})" for what, pkg in missing)
                       + f" -- install with: bash scripts/deps.sh {packages}")
 
 
@@ -270,7 +278,7 @@ TIME_LIMIT = 240
 
 
 def main(name, body):
-    """Runs body(desktop); prints each check, the logs on failure; exits 0 or 1."""
+    """Runs body(desktop); prints each check, the logs on failure; exits 0, 1 or SKIPPED."""
     signal.signal(signal.SIGALRM, _out_of_time)
     signal.alarm(TIME_LIMIT)
     desktop = Desktop(name)
@@ -279,6 +287,14 @@ def main(name, body):
     try:
         failures = body(desktop)
         status = 1 if failures else 0
+    except Missing as e:
+        # A contributor without a tool gets a skip; CI, where every tool must
+        # be there, a failure.
+        if os.environ.get("CI") == "true":
+            print(f"FAIL  {e}")
+        else:
+            print(f"SKIP  {e}")
+            status = SKIPPED
     except Failure as e:
         print(f"FAIL  {e}")
         desktop.dump_logs()
@@ -287,7 +303,8 @@ def main(name, body):
     finally:
         signal.alarm(0)
         desktop.close()
-    print(f"{name}: {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
+    outcome = {0: "passed", SKIPPED: "skipped"}.get(status, "FAILED")
+    print(f"{name}: {outcome} in {time.monotonic() - started:.1f} s")
     sys.exit(status)
 
 
