@@ -38,7 +38,7 @@ idle() { nice -n 19 ionice -c3 "$@"; }
 install_tools() {
     bash "$1/scripts/deps.sh"
     bash "$1/scripts/deps.sh" ninja-build qt6-base-dev-tools dpkg-dev xz-utils \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip nsis python3 xdotool locales
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip nsis python3 xdotool locales imagemagick e2fsprogs
 }
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
@@ -264,10 +264,11 @@ check_setup() {
 build_setup() {
     local root=$1 build=$2 folder=$3 lists=$4 setup=$5
     mkdir -p "$lists"
-    write_setup_lists "$folder" "$lists/files.nsh" "$lists/removals.nsh"
+    write_setup_lists "$folder" "$lists"
     idle makensis -V2 -INPUTCHARSET UTF8 \
         "-DPRODUCT=$build/dist/setup-product.nsh" \
         "-DFILES=$lists/files.nsh" \
+        "-DCHECKS=$lists/checks.nsh" \
         "-DREMOVALS=$lists/removals.nsh" \
         "-DOUTFILE=$setup" \
         "$root/dist/windows/tirmuna-setup.nsi"
@@ -280,8 +281,11 @@ nsis_path() {
     printf '%s' "${text//\//\\}"
 }
 
+# files.nsh writes each folder and file, checks.nsh tests beforehand that each
+# can be written, removals.nsh removes them again.
 write_setup_lists() {
-    local folder=$1 files=$2 removals=$3 path source dir outdir=none i
+    local folder=$1 lists=$2 path source dir outdir=none i
+    local files=$lists/files.nsh checks=$lists/checks.nsh removals=$lists/removals.nsh
     local -a paths dirs
     if [[ -e $folder/uninstall.exe ]]; then
         echo "The folder must not hold a file named like the uninstaller: $folder/uninstall.exe" >&2
@@ -291,16 +295,21 @@ write_setup_lists() {
     mapfile -t paths < <(cd "$folder" && find . -type f -printf '%h\t%P\n' | LC_ALL=C sort | cut -f2)
     mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort)
     : >"$files"
+    : >"$checks"
     : >"$removals"
+    for dir in "${dirs[@]}"; do
+        printf '!insertmacro CHECK_FOLDER "%s"\n' "$(nsis_path "$dir")" >>"$checks"
+    done
     for path in "${paths[@]}"; do
         dir=${path%/*}
         [[ $dir == "$path" ]] && dir=
         if [[ $dir != "$outdir" ]]; then
-            printf 'SetOutPath "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")" >>"$files"
+            printf '!insertmacro INSTALL_FOLDER "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")" >>"$files"
             outdir=$dir
         fi
         source=$folder/$path
-        printf 'File "%s"\n' "${source//\$/\$\$}" >>"$files"
+        printf '!insertmacro INSTALL_FILE "%s" "$INSTDIR\\%s"\n' "${source//\$/\$\$}" "$(nsis_path "$path")" >>"$files"
+        printf '!insertmacro CHECK_FILE "%s"\n' "$(nsis_path "$path")" >>"$checks"
         printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$path")" >>"$removals"
     done
     # Deepest folders first; each goes only when empty.
@@ -350,9 +359,8 @@ gather() {
     printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
     x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
 
-    # Notepad and every other Windows editor read UTF-8 with a byte-order mark;
     # CMake wrote the version into the read-me.
-    windows_text --bom <"$build/dist/README.txt" >"$folder/README.txt"
+    windows_text <"$build/dist/README.txt" >"$folder/README.txt"
     windows_text <"$root/LICENSE" >"$folder/LICENSE.txt"
     # The Qt sources are Debian's, the very version build_qt unpacks.
     local qt_source options
@@ -375,10 +383,17 @@ gather() {
     done
 }
 
-# Text for Windows readers: CR LF line ends, and with --bom a UTF-8 byte-order mark.
+# Text for Windows readers: CR LF line ends and, when it is not plain ASCII, a
+# UTF-8 byte-order mark, without which Notepad and other Windows editors read
+# it in the system's code page ("Lainé" as "Lai茅" on a Chinese Windows).
 windows_text() {
-    [[ ${1:-} == --bom ]] && printf '\xef\xbb\xbf'
-    sed 's/$/\r/'
+    local text
+    text=$(sed 's/$/\r/'; echo .)
+    text=${text%.}
+    if LC_ALL=C grep -q $'[\x80-\xff]' <<<"$text"; then
+        printf '\xef\xbb\xbf'
+    fi
+    printf '%s' "$text"
 }
 
 # Every DLL the folder's files import is in the folder or part of Windows,
