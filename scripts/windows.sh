@@ -20,9 +20,19 @@ main() {
     local qt_prefix=$qt_cache/qt-6.4.2-mingw-w64
     local toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
-    if [[ ${1:-} == --if-qt-cached ]] && ! qt_is_built "$qt_prefix" "$toolchain"; then
-        echo "Windows build skipped: no cross-built Qt in $qt_cache (bash scripts/windows.sh builds it)"
-        return 0
+    if [[ ${1:-} == --if-qt-cached ]]; then
+        if [[ ! -d $qt_prefix ]]; then
+            echo "Windows build skipped: no cross-built Qt in $qt_cache (bash scripts/windows.sh builds it)"
+            return 0
+        fi
+        # A kept Qt built otherwise must not quietly drop the Windows build.
+        if ! qt_is_built "$qt_prefix" "$toolchain"; then
+            echo "The cross-built Qt in $qt_prefix was built with other options or another toolchain:" >&2
+            qt_stamp_difference "$qt_prefix" "$toolchain" >&2 || true
+            echo "The kept build must be renewed: run bash scripts/windows.sh --qt-only, then hand over" \
+                "the new tarball of $qt_prefix (with its .tirmuna-qt-options)." >&2
+            return 1
+        fi
     fi
     install_tools "$root"
     build_qt "$qt_cache" "$qt_prefix" "$toolchain"
@@ -70,15 +80,30 @@ qt_configure_options() {
         -DFEATURE_tabletevent=OFF
 }
 
-# A Qt built with other options or another toolchain file is built again.
+# What Qt's build depends on: its options and the toolchain file's settings.
+# Comments and blank lines are no part of it, so editing them keeps a kept
+# build (stamps written before held the whole file; they compare the same).
 qt_build_stamp() {
-    qt_configure_options
-    cat "$1"
+    { qt_configure_options; cat "$1"; } | stamp_settings
+}
+
+stamp_settings() {
+    sed -E -e 's/[[:space:]]+$//' -e '/^[[:space:]]*(#|$)/d'
+}
+
+# The lines in which the kept Qt's stamp and this checkout's differ.
+qt_stamp_difference() {
+    local stamp=$1/.tirmuna-qt-options
+    if [[ ! -f $stamp ]]; then
+        echo "  it has no $stamp"
+        return 1
+    fi
+    diff --label "kept Qt" --label "this checkout" -U0 <(stamp_settings <"$stamp") <(qt_build_stamp "$2") |
+        sed -n -E '/^(---|\+\+\+) /d; s/^([-+])/  \1 /p'
 }
 
 qt_is_built() {
-    local stamp=$1/.tirmuna-qt-options
-    [[ -f $stamp && $(cat "$stamp") == "$(qt_build_stamp "$2")" ]]
+    [[ -f $1/.tirmuna-qt-options ]] && qt_stamp_difference "$1" "$2" >/dev/null
 }
 
 build_qt() {
