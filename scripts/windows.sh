@@ -37,7 +37,7 @@ main() {
     install_tools "$root"
     build_qt "$qt_cache" "$qt_prefix" "$toolchain"
     [[ ${1:-} == --qt-only ]] && return 0
-    build_program "$root" "$qt_prefix" "$toolchain"
+    build_program "$root" "$qt_prefix"
 }
 
 # Long builds only take idle processor time on a shared machine.
@@ -48,7 +48,7 @@ idle() { nice -n 19 ionice -c3 "$@"; }
 install_tools() {
     bash "$1/scripts/deps.sh"
     bash "$1/scripts/deps.sh" ninja-build qt6-base-dev-tools dpkg-dev xz-utils \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip nsis python3 xdotool locales imagemagick e2fsprogs
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis python3 xdotool locales imagemagick e2fsprogs
 }
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
@@ -221,23 +221,18 @@ mingw_runtime_dir() {
     dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"
 }
 
+# The program through its preset, its tests under Wine, then the folder the
+# build system installs, its zip (CPack) and the setup program made from it.
 build_program() {
-    local root=$1 qt_prefix=$2 toolchain=$3
+    local root=$1 qt_prefix=$2
     local out=$root/build-windows
     local build=$out/build
-    local name=tirmuna-1.0.20131128-win64
     mkdir -p "$out"
     use_wine "$out" "$qt_prefix"
 
     # The skin packer runs at build time and the tests under CTest, both as
-    # Windows programs, so CMake starts them through Wine. Qt's toolchain file
-    # remembers the MinGW one by the path of the checkout that built Qt, which
-    # may be gone: name this checkout's.
-    idle cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
+    # Windows programs, so the preset has CMake start them through Wine.
+    (cd "$root" && TIRMUNA_WINDOWS_QT=$qt_prefix idle cmake --preset windows)
     idle cmake --build "$build" --parallel 2
     # Wine's user32 imports a zlib1.dll: found in System32 (Wine's own)
     # before PATH, unless the program's folder has ours, as the shipped one does.
@@ -251,17 +246,44 @@ build_program() {
 
     compare_with_linux "$root" "$out" "$build/tirmuna-query.exe"
 
+    # The names come from the build, which has the one version text.
+    local name version
+    name=$(cpack_setting "$build" CPACK_PACKAGE_FILE_NAME)
+    version=$(cpack_setting "$build" CPACK_PACKAGE_VERSION)
     local folder=$out/$name
-    gather "$root" "$build" "$qt_prefix" "$folder"
-    check_folder "$folder"
-    rm -f "$out/$name.zip"
-    (cd "$out" && zip -q -r -9 -X "$name.zip" "$name")
+    rm -rf "$folder" "$out/cpack"
+    idle cmake --install "$build" --component windows --prefix "$folder" >/dev/null
+    check_folder "$folder" "$version"
+    (cd "$build" && idle cpack -B "$out/cpack" >/dev/null)
+    mv "$out/cpack/$name.zip" "$out/$name.zip"
+    rm -rf "$out/cpack"
+    check_zip "$out/$name.zip" "$folder"
     echo "Built $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"
 
     local setup=$out/$name-setup.exe
     build_setup "$root" "$build" "$folder" "$build/setup" "$setup"
     echo "Built $setup ($(du -k "$setup" | cut -f1) KiB)"
     check_setup "$root" "$build" "$out" "$folder" "$setup"
+}
+
+cpack_setting() {
+    sed -n "s/^set($2 \"\(.*\)\")\$/\1/p" "$1/CPackConfig.cmake"
+}
+
+# The zip holds the installed folder, file for file, under its name.
+check_zip() {
+    python3 - "$1" "$2" <<'PYTHON'
+import sys, zipfile
+from pathlib import Path
+archive, folder = sys.argv[1], Path(sys.argv[2])
+with zipfile.ZipFile(archive) as z:
+    zipped = {i.filename: z.read(i) for i in z.infolist() if not i.is_dir()}
+shipped = {f"{folder.name}/{p.relative_to(folder).as_posix()}": p.read_bytes()
+           for p in folder.rglob("*") if p.is_file()}
+differ = sorted(n for n in zipped.keys() | shipped.keys() if zipped.get(n) != shipped.get(n))
+if differ:
+    sys.exit(f"{archive} does not hold {folder} file for file: {differ[:5]}")
+PYTHON
 }
 
 # Installs, upgrades and removes the setup program under Wine (see
@@ -362,70 +384,11 @@ compare_with_linux() {
     echo "tirmuna-query.exe $query: the Linux build's bytes, with CR LF line ends; --lines, --pairs: the same bytes"
 }
 
-# A folder that runs as it is on Windows: the programs, the Qt, MinGW and zlib
-# runtime DLLs, the plugins and Qt's Chinese words, with our licence, the
-# libraries' notices and a read-me.
-gather() {
-    local root=$1 build=$2 qt_prefix=$3 folder=$4
-    rm -rf "$folder"
-    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations" "$folder/licenses"
-    # On Windows, Qt puts every program of a project in the top build folder.
-    cp "$build/Tirmuna.exe" "$build/tirmuna-query.exe" "$folder/"
-    for lib in Qt6Core Qt6Gui Qt6Widgets; do
-        cp "$qt_prefix/bin/$lib.dll" "$folder/"
-    done
-    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
-    cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll zlib1.dll; do
-        cp "$(mingw_runtime_dir "$dll")/$dll" "$folder/"
-    done
-    cp "$qt_prefix/translations/qtbase_zh_CN.qm" "$folder/translations/"
-    # Qt looks for its plugins and translations beside the program.
-    printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
-    x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
-
-    # CMake wrote the version into the read-me.
-    windows_text <"$build/dist/README.txt" >"$folder/README.txt"
-    windows_text <"$root/LICENSE" >"$folder/LICENSE.txt"
-    # The Qt sources are Debian's, the very version build_qt unpacks.
-    local qt_source options
-    qt_source=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    options=$(qt_configure_options | sed 's/^/      /')
-    awk -v version="$qt_source" -v options="$options" \
-        '{ gsub(/@QT_SOURCE_VERSION@/, version) } /^@QT_OPTIONS@$/ { print options; next } { print }' \
-        "$root/dist/windows/NOTICES.txt" | windows_text >"$folder/licenses/NOTICES.txt"
-    local -A texts=(
-        [LGPL-3.0.txt]=/usr/share/common-licenses/LGPL-3
-        [GPL-3.0.txt]=/usr/share/common-licenses/GPL-3
-        [qt6-base-copyright.txt]=/usr/share/doc/libqt6core6/copyright
-        [gcc-runtime-copyright.txt]=/usr/share/doc/gcc-mingw-w64-base/copyright
-        [mingw-w64-copyright.txt]=/usr/share/doc/mingw-w64-common/copyright
-        [zlib-copyright.txt]=/usr/share/doc/libz-mingw-w64/copyright
-    )
-    local text
-    for text in "${!texts[@]}"; do
-        windows_text <"${texts[$text]}" >"$folder/licenses/$text"
-    done
-}
-
-# Text for Windows readers: CR LF line ends and, when it is not plain ASCII, a
-# UTF-8 byte-order mark, without which Notepad and other Windows editors read
-# it in the system's code page ("Lainé" as "Lai茅" on a Chinese Windows).
-windows_text() {
-    local text
-    text=$(sed 's/$/\r/'; echo .)
-    text=${text%.}
-    if LC_ALL=C grep -q $'[\x80-\xff]' <<<"$text"; then
-        printf '\xef\xbb\xbf'
-    fi
-    printf '%s' "$text"
-}
-
 # Every DLL the folder's files import is in the folder or part of Windows,
 # every DLL it ships is one the checks force Wine to load, and the command
 # runs from the folder alone.
 check_folder() {
-    local folder=$1 missing=0 file dll
+    local folder=$1 version=$2 missing=0 file dll
     local system32=$WINEPREFIX/drive_c/windows/system32
     for file in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
         while read -r dll; do
@@ -448,7 +411,7 @@ check_folder() {
         missing=1
     done
     ((missing == 0))
-    (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | grep -q '^tirmuna-query 1.0.20131128')
+    (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | tr -d '\r' | grep -qx "tirmuna-query $version")
 }
 
 main "$@"

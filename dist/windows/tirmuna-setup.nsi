@@ -295,7 +295,8 @@ FunctionEnd
 
 Function FindOldFolder
     ReadRegStr $OldFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    ${IfNot} ${FileExists} "$OldFolder\${UNINSTALLER}"
+    ${If} $OldFolder == ""
+    ${OrIfNot} ${FileExists} "$OldFolder\${UNINSTALLER}"
         StrCpy $OldFolder ""
     ${EndIf}
 FunctionEnd
