@@ -231,7 +231,9 @@ build_program() {
     use_wine "$out" "$qt_prefix"
 
     # The skin packer runs at build time and the tests under CTest, both as
-    # Windows programs, so the preset has CMake start them through Wine.
+    # Windows programs, so the preset has CMake start them through Wine. It
+    # names this checkout's MinGW toolchain file: Qt's own remembers the one
+    # of the checkout that built Qt, which may be gone.
     (cd "$root" && TIRMUNA_WINDOWS_QT=$qt_prefix idle cmake --preset windows)
     idle cmake --build "$build" --parallel 2
     # Wine's user32 imports a zlib1.dll: found in System32 (Wine's own)
@@ -414,4 +416,6 @@ check_folder() {
     (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | tr -d '\r' | grep -qx "tirmuna-query $version")
 }
 
+# Ends here even if this file is edited while it runs.
 main "$@"
+exit

@@ -90,7 +90,7 @@ ShowUninstDetails nevershow
 
 !define MUI_PAGE_HEADER_TEXT "卸载 ${NAME}"
 !define MUI_PAGE_HEADER_SUBTEXT "从这台电脑上删除 ${NAME}。"
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "将从下面的文件夹中删除 ${NAME}，以及它在“开始”菜单中的快捷方式和“应用”中的卸载项。你自己放在这个文件夹里的文件会保留。$\r$\n$\r$\n点击“卸载”开始卸载。"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "将从下面的文件夹中删除 ${NAME}，以及它在“开始”菜单中的快捷方式和“应用”中的卸载项。你自己放在这个文件夹里的文件会保留。$\r$\n点击“卸载”开始卸载。"
 !define MUI_UNCONFIRMPAGE_TEXT_LOCATION "卸载文件夹"
 !insertmacro MUI_UNPAGE_CONFIRM
 
