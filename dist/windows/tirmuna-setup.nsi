@@ -110,6 +110,11 @@ ShowUninstDetails nevershow
 ; The folder page's space lines, in Chinese punctuation.
 LangString ^SpaceRequired ${LANG_SIMPCHINESE} "所需空间："
 LangString ^SpaceAvailable ${LANG_SIMPCHINESE} "可用空间："
+; NSIS's own boxes for a file it cannot write, with the buttons' own words:
+; SetOverwrite try keeps the first two away, the last is a full disk's.
+LangString ^FileError ${LANG_SIMPCHINESE} "无法写入文件：$\r$\n$\t“$0”$\r$\n点击“中止”停止安装，点击“重试”再写一次，点击“忽略”跳过这个文件。"
+LangString ^FileError_NoIgnore ${LANG_SIMPCHINESE} "无法写入文件：$\r$\n$\t“$0”$\r$\n点击“重试”再写一次，或者点击“取消”停止安装。"
+LangString ^ErrorWriting ${LANG_SIMPCHINESE} "无法写入文件（磁盘可能已满）："
 
 ; A version record's numbers are 16 bits each, so the dated version goes in as text.
 VIProductVersion "${VERSION_NUMBERS}"
