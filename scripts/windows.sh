@@ -20,14 +20,24 @@ main() {
     local qt_prefix=$qt_cache/qt-6.4.2-mingw-w64
     local toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
-    if [[ ${1:-} == --if-qt-cached ]] && ! qt_is_built "$qt_prefix" "$toolchain"; then
-        echo "Windows build skipped: no cross-built Qt in $qt_cache (bash scripts/windows.sh builds it)"
-        return 0
+    if [[ ${1:-} == --if-qt-cached ]]; then
+        if [[ ! -d $qt_prefix ]]; then
+            echo "Windows build skipped: no cross-built Qt in $qt_cache (bash scripts/windows.sh builds it)"
+            return 0
+        fi
+        # A kept Qt built otherwise must not quietly drop the Windows build.
+        if ! qt_is_built "$qt_prefix" "$toolchain"; then
+            echo "The cross-built Qt in $qt_prefix was built with other options or another toolchain:" >&2
+            qt_stamp_difference "$qt_prefix" "$toolchain" >&2 || true
+            echo "The kept build must be renewed: run bash scripts/windows.sh --qt-only, then hand over" \
+                "the new tarball of $qt_prefix (with its .tirmuna-qt-options)." >&2
+            return 1
+        fi
     fi
     install_tools "$root"
     build_qt "$qt_cache" "$qt_prefix" "$toolchain"
     [[ ${1:-} == --qt-only ]] && return 0
-    build_program "$root" "$qt_prefix" "$toolchain"
+    build_program "$root" "$qt_prefix"
 }
 
 # Long builds only take idle processor time on a shared machine.
@@ -38,7 +48,7 @@ idle() { nice -n 19 ionice -c3 "$@"; }
 install_tools() {
     bash "$1/scripts/deps.sh"
     bash "$1/scripts/deps.sh" ninja-build qt6-base-dev-tools dpkg-dev xz-utils \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 zip nsis python3 xdotool locales
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 nsis python3 xdotool locales imagemagick e2fsprogs
 }
 
 # Debian's own qtbase sources (the version the Linux build uses), built for
@@ -70,15 +80,30 @@ qt_configure_options() {
         -DFEATURE_tabletevent=OFF
 }
 
-# A Qt built with other options or another toolchain file is built again.
+# What Qt's build depends on: its options and the toolchain file's settings.
+# Comments and blank lines are no part of it, so editing them keeps a kept
+# build (stamps written before held the whole file; they compare the same).
 qt_build_stamp() {
-    qt_configure_options
-    cat "$1"
+    { qt_configure_options; cat "$1"; } | stamp_settings
+}
+
+stamp_settings() {
+    sed -E -e 's/[[:space:]]+$//' -e '/^[[:space:]]*(#|$)/d'
+}
+
+# The lines in which the kept Qt's stamp and this checkout's differ.
+qt_stamp_difference() {
+    local stamp=$1/.tirmuna-qt-options
+    if [[ ! -f $stamp ]]; then
+        echo "  it has no $stamp"
+        return 1
+    fi
+    diff --label "kept Qt" --label "this checkout" -U0 <(stamp_settings <"$stamp") <(qt_build_stamp "$2") |
+        sed -n -E '/^(---|\+\+\+) /d; s/^([-+])/  \1 /p'
 }
 
 qt_is_built() {
-    local stamp=$1/.tirmuna-qt-options
-    [[ -f $stamp && $(cat "$stamp") == "$(qt_build_stamp "$2")" ]]
+    [[ -f $1/.tirmuna-qt-options ]] && qt_stamp_difference "$1" "$2" >/dev/null
 }
 
 build_qt() {
@@ -196,23 +221,20 @@ mingw_runtime_dir() {
     dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"
 }
 
+# The program through its preset, its tests under Wine, then the folder the
+# build system installs, its zip (CPack) and the setup program made from it.
 build_program() {
-    local root=$1 qt_prefix=$2 toolchain=$3
+    local root=$1 qt_prefix=$2
     local out=$root/build-windows
     local build=$out/build
-    local name=tirmuna-1.0.20131128-win64
     mkdir -p "$out"
     use_wine "$out" "$qt_prefix"
 
     # The skin packer runs at build time and the tests under CTest, both as
-    # Windows programs, so CMake starts them through Wine. Qt's toolchain file
-    # remembers the MinGW one by the path of the checkout that built Qt, which
-    # may be gone: name this checkout's.
-    idle cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine
+    # Windows programs, so the preset has CMake start them through Wine. It
+    # names this checkout's MinGW toolchain file: Qt's own remembers the one
+    # of the checkout that built Qt, which may be gone.
+    (cd "$root" && TIRMUNA_WINDOWS_QT=$qt_prefix idle cmake --preset windows)
     idle cmake --build "$build" --parallel 2
     # Wine's user32 imports a zlib1.dll: found in System32 (Wine's own)
     # before PATH, unless the program's folder has ours, as the shipped one does.
@@ -226,17 +248,44 @@ build_program() {
 
     compare_with_linux "$root" "$out" "$build/tirmuna-query.exe"
 
+    # The names come from the build, which has the one version text.
+    local name version
+    name=$(cpack_setting "$build" CPACK_PACKAGE_FILE_NAME)
+    version=$(cpack_setting "$build" CPACK_PACKAGE_VERSION)
     local folder=$out/$name
-    gather "$root" "$build" "$qt_prefix" "$folder"
-    check_folder "$folder"
-    rm -f "$out/$name.zip"
-    (cd "$out" && zip -q -r -9 -X "$name.zip" "$name")
+    rm -rf "$folder" "$out/cpack"
+    idle cmake --install "$build" --component windows --prefix "$folder" >/dev/null
+    check_folder "$folder" "$version"
+    (cd "$build" && idle cpack -B "$out/cpack" >/dev/null)
+    mv "$out/cpack/$name.zip" "$out/$name.zip"
+    rm -rf "$out/cpack"
+    check_zip "$out/$name.zip" "$folder"
     echo "Built $out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"
 
     local setup=$out/$name-setup.exe
     build_setup "$root" "$build" "$folder" "$build/setup" "$setup"
     echo "Built $setup ($(du -k "$setup" | cut -f1) KiB)"
     check_setup "$root" "$build" "$out" "$folder" "$setup"
+}
+
+cpack_setting() {
+    sed -n "s/^set($2 \"\(.*\)\")\$/\1/p" "$1/CPackConfig.cmake"
+}
+
+# The zip holds the installed folder, file for file, under its name.
+check_zip() {
+    python3 - "$1" "$2" <<'PYTHON'
+import sys, zipfile
+from pathlib import Path
+archive, folder = sys.argv[1], Path(sys.argv[2])
+with zipfile.ZipFile(archive) as z:
+    zipped = {i.filename: z.read(i) for i in z.infolist() if not i.is_dir()}
+shipped = {f"{folder.name}/{p.relative_to(folder).as_posix()}": p.read_bytes()
+           for p in folder.rglob("*") if p.is_file()}
+differ = sorted(n for n in zipped.keys() | shipped.keys() if zipped.get(n) != shipped.get(n))
+if differ:
+    sys.exit(f"{archive} does not hold {folder} file for file: {differ[:5]}")
+PYTHON
 }
 
 # Installs, upgrades and removes the setup program under Wine (see
@@ -264,10 +313,11 @@ check_setup() {
 build_setup() {
     local root=$1 build=$2 folder=$3 lists=$4 setup=$5
     mkdir -p "$lists"
-    write_setup_lists "$folder" "$lists/files.nsh" "$lists/removals.nsh"
+    write_setup_lists "$folder" "$lists"
     idle makensis -V2 -INPUTCHARSET UTF8 \
         "-DPRODUCT=$build/dist/setup-product.nsh" \
         "-DFILES=$lists/files.nsh" \
+        "-DCHECKS=$lists/checks.nsh" \
         "-DREMOVALS=$lists/removals.nsh" \
         "-DOUTFILE=$setup" \
         "$root/dist/windows/tirmuna-setup.nsi"
@@ -280,8 +330,11 @@ nsis_path() {
     printf '%s' "${text//\//\\}"
 }
 
+# files.nsh writes each folder and file, checks.nsh tests beforehand that each
+# can be written, removals.nsh removes them again.
 write_setup_lists() {
-    local folder=$1 files=$2 removals=$3 path source dir outdir=none i
+    local folder=$1 lists=$2 path source dir outdir=none i
+    local files=$lists/files.nsh checks=$lists/checks.nsh removals=$lists/removals.nsh
     local -a paths dirs
     if [[ -e $folder/uninstall.exe ]]; then
         echo "The folder must not hold a file named like the uninstaller: $folder/uninstall.exe" >&2
@@ -291,16 +344,21 @@ write_setup_lists() {
     mapfile -t paths < <(cd "$folder" && find . -type f -printf '%h\t%P\n' | LC_ALL=C sort | cut -f2)
     mapfile -t dirs < <(cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort)
     : >"$files"
+    : >"$checks"
     : >"$removals"
+    for dir in "${dirs[@]}"; do
+        printf '!insertmacro CHECK_FOLDER "%s"\n' "$(nsis_path "$dir")" >>"$checks"
+    done
     for path in "${paths[@]}"; do
         dir=${path%/*}
         [[ $dir == "$path" ]] && dir=
         if [[ $dir != "$outdir" ]]; then
-            printf 'SetOutPath "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")" >>"$files"
+            printf '!insertmacro INSTALL_FOLDER "$INSTDIR%s"\n' "$(nsis_path "${dir:+/$dir}")" >>"$files"
             outdir=$dir
         fi
         source=$folder/$path
-        printf 'File "%s"\n' "${source//\$/\$\$}" >>"$files"
+        printf '!insertmacro INSTALL_FILE "%s" "$INSTDIR\\%s"\n' "${source//\$/\$\$}" "$(nsis_path "$path")" >>"$files"
+        printf '!insertmacro CHECK_FILE "%s"\n' "$(nsis_path "$path")" >>"$checks"
         printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$path")" >>"$removals"
     done
     # Deepest folders first; each goes only when empty.
@@ -328,64 +386,11 @@ compare_with_linux() {
     echo "tirmuna-query.exe $query: the Linux build's bytes, with CR LF line ends; --lines, --pairs: the same bytes"
 }
 
-# A folder that runs as it is on Windows: the programs, the Qt, MinGW and zlib
-# runtime DLLs, the plugins and Qt's Chinese words, with our licence, the
-# libraries' notices and a read-me.
-gather() {
-    local root=$1 build=$2 qt_prefix=$3 folder=$4
-    rm -rf "$folder"
-    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations" "$folder/licenses"
-    # On Windows, Qt puts every program of a project in the top build folder.
-    cp "$build/Tirmuna.exe" "$build/tirmuna-query.exe" "$folder/"
-    for lib in Qt6Core Qt6Gui Qt6Widgets; do
-        cp "$qt_prefix/bin/$lib.dll" "$folder/"
-    done
-    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
-    cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll zlib1.dll; do
-        cp "$(mingw_runtime_dir "$dll")/$dll" "$folder/"
-    done
-    cp "$qt_prefix/translations/qtbase_zh_CN.qm" "$folder/translations/"
-    # Qt looks for its plugins and translations beside the program.
-    printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
-    x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
-
-    # Notepad and every other Windows editor read UTF-8 with a byte-order mark;
-    # CMake wrote the version into the read-me.
-    windows_text --bom <"$build/dist/README.txt" >"$folder/README.txt"
-    windows_text <"$root/LICENSE" >"$folder/LICENSE.txt"
-    # The Qt sources are Debian's, the very version build_qt unpacks.
-    local qt_source options
-    qt_source=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    options=$(qt_configure_options | sed 's/^/      /')
-    awk -v version="$qt_source" -v options="$options" \
-        '{ gsub(/@QT_SOURCE_VERSION@/, version) } /^@QT_OPTIONS@$/ { print options; next } { print }' \
-        "$root/dist/windows/NOTICES.txt" | windows_text >"$folder/licenses/NOTICES.txt"
-    local -A texts=(
-        [LGPL-3.0.txt]=/usr/share/common-licenses/LGPL-3
-        [GPL-3.0.txt]=/usr/share/common-licenses/GPL-3
-        [qt6-base-copyright.txt]=/usr/share/doc/libqt6core6/copyright
-        [gcc-runtime-copyright.txt]=/usr/share/doc/gcc-mingw-w64-base/copyright
-        [mingw-w64-copyright.txt]=/usr/share/doc/mingw-w64-common/copyright
-        [zlib-copyright.txt]=/usr/share/doc/libz-mingw-w64/copyright
-    )
-    local text
-    for text in "${!texts[@]}"; do
-        windows_text <"${texts[$text]}" >"$folder/licenses/$text"
-    done
-}
-
-# Text for Windows readers: CR LF line ends, and with --bom a UTF-8 byte-order mark.
-windows_text() {
-    [[ ${1:-} == --bom ]] && printf '\xef\xbb\xbf'
-    sed 's/$/\r/'
-}
-
 # Every DLL the folder's files import is in the folder or part of Windows,
 # every DLL it ships is one the checks force Wine to load, and the command
 # runs from the folder alone.
 check_folder() {
-    local folder=$1 missing=0 file dll
+    local folder=$1 version=$2 missing=0 file dll
     local system32=$WINEPREFIX/drive_c/windows/system32
     for file in "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll; do
         while read -r dll; do
@@ -408,7 +413,9 @@ check_folder() {
         missing=1
     done
     ((missing == 0))
-    (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | grep -q '^tirmuna-query 1.0.20131128')
+    (cd "$folder" && WINEPATH= wine ./tirmuna-query.exe --version | tr -d '\r' | grep -qx "tirmuna-query $version")
 }
 
+# Ends here even if this file is edited while it runs.
 main "$@"
+exit

@@ -4,9 +4,16 @@
 ; scripts/windows.sh builds it with makensis from the folder the zip is made of
 ; and hands over, with /D:
 ;   PRODUCT    setup-product.nsh written by CMake (version, publisher)
-;   FILES      the File lines for every file of that folder
+;   FILES      an INSTALL_FOLDER or INSTALL_FILE line for every folder and file
+;   CHECKS     a CHECK_FOLDER or CHECK_FILE line for the same
 ;   REMOVALS   the Delete and RMDir lines that undo exactly those
 ;   OUTFILE    the setup program to write
+;
+; Nothing is written before the chosen folder has been checked: a folder that
+; cannot be made or written, or a file of an installed copy that cannot be
+; replaced, ends a silent install with status 4 and keeps the wizard on its
+; folder page. A write that still fails undoes everything this run changed and
+; puts back the copy it was replacing.
 
 Unicode true
 ; The 64-bit stub: the programs are 64-bit anyway, and 64-bit Wine runs it.
@@ -14,18 +21,31 @@ Target amd64-unicode
 ; Per user, as the programs' own manifest (asInvoker) expects.
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; A file that cannot be written is never skipped, and never meets NSIS's own
+; box (its Chinese text names English buttons): "try" sets the error flag,
+; which each INSTALL_FILE checks.
+AllowSkipFiles off
+SetOverwrite try
 
 !include "${PRODUCT}"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include WinVer.nsh
+!include FileFunc.nsh
 
+!define NAME "Tirmuna 食物相克查询"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tirmuna"
 ; Latin and Chinese, so Windows search finds it under either word.
-!define SHORTCUT "$SMPROGRAMS\Tirmuna 食物相克查询.lnk"
+!define SHORTCUT_NAME "${NAME}.lnk"
+!define SHORTCUT "$SMPROGRAMS\${SHORTCUT_NAME}"
 !define UNINSTALLER "uninstall.exe"
+; The exit status when the chosen folder cannot be made or written (NSIS's own
+; 2 stays "gave up", 3 is an older Windows).
+!define CANNOT_WRITE 4
 
-Name "Tirmuna 食物相克查询"
+Name "${NAME}"
+Caption "${NAME}安装程序"
+UninstallCaption "${NAME}卸载程序"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tirmuna"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -38,36 +58,96 @@ ShowUninstDetails nevershow
 ; The program's icon on the skin's celadon (dist/icons/render.sh draws it).
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/setup-side.bmp"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Tirmuna.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "运行 Tirmuna 食物相克查询"
+!define MUI_ABORTWARNING_TEXT "确定要退出 ${NAME}的安装吗？"
 
+; Every page's words are our own: the language file's put a space between the
+; name and the Chinese after it, and speak of system files and restarts, which
+; a per-user install never touches.
+!define MUI_WELCOMEPAGE_TITLE "欢迎安装 ${NAME}"
+!define MUI_WELCOMEPAGE_TEXT "本向导将为你安装 ${NAME} ${VERSION_TEXT}：输入一种或一对食物，查询哪些食物不宜同食，以及为什么。$\r$\n$\r$\n它只安装给当前用户：写入你选择的文件夹、“开始”菜单中的快捷方式和“应用”中的卸载项，不需要管理员权限，也不需要重新启动电脑。$\r$\n$\r$\n点击“下一步”继续。"
 !insertmacro MUI_PAGE_WELCOME
+
+!define MUI_PAGE_HEADER_TEXT "选择安装位置"
+!define MUI_PAGE_HEADER_SUBTEXT "选择安装 ${NAME}的文件夹。"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "${NAME}将安装到下面的文件夹。要安装到其他文件夹，请点击“浏览”另选一个，或者直接输入它的路径。$\r$\n$\r$\n点击“安装”开始安装。"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "安装文件夹"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
+
+!define MUI_PAGE_HEADER_TEXT "正在安装"
+!define MUI_PAGE_HEADER_SUBTEXT "正在安装 ${NAME}，请稍候。"
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "安装完成"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NAME}已经安装好了。"
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "安装未完成"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "这台电脑上的内容已恢复到安装之前的样子。"
 !insertmacro MUI_PAGE_INSTFILES
+
+!define MUI_FINISHPAGE_TITLE "${NAME}已安装"
+!define MUI_FINISHPAGE_TEXT "${NAME}已安装到“$INSTDIR”。以后可以在“开始”菜单中打开它。$\r$\n$\r$\n点击“完成”关闭安装向导。"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Tirmuna.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "运行 ${NAME}"
 !insertmacro MUI_PAGE_FINISH
+
+!define MUI_PAGE_HEADER_TEXT "卸载 ${NAME}"
+!define MUI_PAGE_HEADER_SUBTEXT "从这台电脑上删除 ${NAME}。"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "将从下面的文件夹中删除 ${NAME}，以及它在“开始”菜单中的快捷方式和“应用”中的卸载项。你自己放在这个文件夹里的文件会保留。$\r$\n点击“卸载”开始卸载。"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "卸载文件夹"
 !insertmacro MUI_UNPAGE_CONFIRM
+
+!define MUI_PAGE_HEADER_TEXT "正在卸载"
+!define MUI_PAGE_HEADER_SUBTEXT "正在卸载 ${NAME}，请稍候。"
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "卸载完成"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NAME}已经卸载。"
+; The page leaves its own abort header defined.
+!undef MUI_INSTFILESPAGE_ABORTHEADER_TEXT
+!undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "卸载未完成"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "${NAME}没有卸载。"
 !insertmacro MUI_UNPAGE_INSTFILES
+
 !insertmacro MUI_LANGUAGE "SimpChinese"
+
+; The folder page's space lines, in Chinese punctuation.
+LangString ^SpaceRequired ${LANG_SIMPCHINESE} "所需空间："
+LangString ^SpaceAvailable ${LANG_SIMPCHINESE} "可用空间："
+; NSIS's own boxes for a file it cannot write, with the buttons' own words:
+; SetOverwrite try keeps the first two away, the last is a full disk's.
+LangString ^FileError ${LANG_SIMPCHINESE} "无法写入文件：$\r$\n$\t“$0”$\r$\n点击“中止”停止安装，点击“重试”再写一次，点击“忽略”跳过这个文件。"
+LangString ^FileError_NoIgnore ${LANG_SIMPCHINESE} "无法写入文件：$\r$\n$\t“$0”$\r$\n点击“重试”再写一次，或者点击“取消”停止安装。"
+LangString ^ErrorWriting ${LANG_SIMPCHINESE} "无法写入文件（磁盘可能已满）："
 
 ; A version record's numbers are 16 bits each, so the dated version goes in as text.
 VIProductVersion "${VERSION_NUMBERS}"
 VIFileVersion "${VERSION_NUMBERS}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "Tirmuna 食物相克查询"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${NAME}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION_TEXT}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION_NUMBERS}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "Tirmuna 食物相克查询 安装程序"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${NAME}安装程序"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (c) 2026 Tirmuna developers, MIT License"
 
-; Sets $2 to NAME when that program of the folder in $0 is running: a running
+; The installed copy this one replaces ("" when none).
+Var OldFolder
+; Where that copy, its shortcut and its entry were saved ("" when not yet).
+Var Backup
+; 1 once this run has changed anything, so a failure must undo it.
+Var Changed
+; The nearest folder of $INSTDIR that was there before, which stays.
+Var Existing
+; Why the chosen folder cannot be used, as a sentence ("" when it can).
+Var Cause
+; The file or folder a write failed on.
+Var Failed
+
+; Sets $2 to PROGRAM when that program of the folder in $0 is running: a running
 ; program's file cannot be opened for writing.
-!macro FIND_RUNNING NAME
+!macro FIND_RUNNING PROGRAM
     ${If} $2 == ""
-    ${AndIf} ${FileExists} "$0\${NAME}"
+    ${AndIf} ${FileExists} "$0\${PROGRAM}"
         ClearErrors
-        FileOpen $1 "$0\${NAME}" a
+        FileOpen $1 "$0\${PROGRAM}" a
         ${If} ${Errors}
-            StrCpy $2 "${NAME}"
+            StrCpy $2 "${PROGRAM}"
         ${Else}
             FileClose $1
         ${EndIf}
@@ -98,15 +178,278 @@ FunctionEnd
 !insertmacro WAIT_UNTIL_CLOSED_FUNCTION ""
 !insertmacro WAIT_UNTIL_CLOSED_FUNCTION "un."
 
+; Sets $2 to the attributes of the path in $1, -1 when there is nothing there.
+; A bare drive ("Q:") is asked for its root, never its current folder.
+Function Attributes
+    StrCpy $2 $1 1 -1
+    ${If} $2 == ":"
+        System::Call 'kernel32::GetFileAttributesW(w "$1\") i .r2'
+    ${Else}
+        System::Call 'kernel32::GetFileAttributesW(w "$1") i .r2'
+    ${EndIf}
+FunctionEnd
+
+!define IS_FOLDER 0x10
+
+; Sets $Cause unless a file can be made in the existing folder $1: a file made
+; and deleted at once is the one test that holds for every reason a folder
+; refuses (rights, a read-only medium, a locked folder).
+Function ProbeFolder
+    StrCpy $3 $1 1 -1
+    ${If} $3 == ":"
+        StrCpy $3 "$1\"
+    ${Else}
+        StrCpy $3 $1
+    ${EndIf}
+    ; Wine hands back a name even when it could not make the file.
+    ClearErrors
+    GetTempFileName $3 $3
+    ${If} ${Errors}
+    ${OrIf} $3 == ""
+    ${OrIfNot} ${FileExists} $3
+        StrCpy $Cause "不能在“$1”中写入文件（没有权限，或者它是只读的）。"
+    ${Else}
+        Delete $3
+    ${EndIf}
+FunctionEnd
+
+; For the lists of CHECKS, under the folder in $0.
+!macro CHECK_FOLDER RELATIVE
+    ${If} $Cause == ""
+        StrCpy $1 "$0\${RELATIVE}"
+        Call Attributes
+        ${If} $2 != -1
+            IntOp $2 $2 & ${IS_FOLDER}
+            ${If} $2 == 0
+                StrCpy $Cause "“$1”是一个文件，这里需要一个同名的文件夹。"
+            ${Else}
+                Call ProbeFolder
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+!macro CHECK_FILE RELATIVE
+    ${If} $Cause == ""
+        StrCpy $1 "$0\${RELATIVE}"
+        Call Attributes
+        ${If} $2 != -1
+            IntOp $2 $2 & ${IS_FOLDER}
+            ${If} $2 != 0
+                StrCpy $Cause "“$1”是一个文件夹，这里需要一个同名的文件。"
+            ${Else}
+                ClearErrors
+                FileOpen $3 "$1" a
+                ${If} ${Errors}
+                    StrCpy $Cause "不能替换“$1”（它正被使用、是只读的，或者没有权限）。"
+                ${Else}
+                    FileClose $3
+                ${EndIf}
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; Every file of the folder list, in the folder in $0.
+Function CheckFiles
+    !include "${CHECKS}"
+    !insertmacro CHECK_FILE "${UNINSTALLER}"
+FunctionEnd
+
+; Sets $Cause ("" when the install can go ahead) and $Existing, writing
+; nothing: the chosen folder can be made or written, and every file this
+; setup replaces, in it and in the installed copy, can be written.
+Function CheckFolder
+    StrCpy $Cause ""
+    StrCpy $1 $INSTDIR
+    ; A drive letter and a colon, or a network path.
+    StrCpy $2 $1 2 1
+    StrCpy $3 $1 2
+    ${If} $2 != ":\"
+    ${AndIf} $3 != "\\"
+        StrCpy $Cause "“$1”不是完整的文件夹路径。"
+        Return
+    ${EndIf}
+    ${Do}
+        Call Attributes
+        ${If} $2 != -1
+            IntOp $2 $2 & ${IS_FOLDER}
+            ${If} $2 == 0
+                StrCpy $Cause "“$1”是一个文件，不是文件夹。"
+                Return
+            ${EndIf}
+            ${Break}
+        ${EndIf}
+        ${GetParent} $1 $2
+        ${If} $2 == ""
+            StrCpy $Cause "找不到驱动器或网络位置“$1”。"
+            Return
+        ${EndIf}
+        StrCpy $1 $2
+    ${Loop}
+    StrCpy $Existing $1
+    Call ProbeFolder
+    StrCpy $0 $INSTDIR
+    Call CheckFiles
+    ${If} $OldFolder != ""
+    ${AndIf} $OldFolder != $INSTDIR
+        StrCpy $0 $OldFolder
+        Call CheckFiles
+    ${EndIf}
+FunctionEnd
+
+Function FindOldFolder
+    ReadRegStr $OldFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $OldFolder == ""
+    ${OrIfNot} ${FileExists} "$OldFolder\${UNINSTALLER}"
+        StrCpy $OldFolder ""
+    ${EndIf}
+FunctionEnd
+
+; Nothing is written until neither program runs and the folder passes
+; CheckFolder. Sets $Cause.
+Function CanInstall
+    Call FindOldFolder
+    ${If} $OldFolder != ""
+        StrCpy $0 $OldFolder
+        Call WaitUntilClosed
+    ${EndIf}
+    StrCpy $0 $INSTDIR
+    Call WaitUntilClosed
+    Call CheckFolder
+FunctionEnd
+
+; The wizard says what is wrong and stays on the folder page.
+Function DirectoryLeave
+    Call CanInstall
+    ${If} $Cause != ""
+        MessageBox MB_OK|MB_ICONSTOP "无法安装到“$INSTDIR”：$Cause$\r$\n$\r$\n请另选一个文件夹。"
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; The installed copy, its shortcut and its entry, saved before its uninstaller
+; runs so that a failed upgrade can put them back.
+Function BackUpOld
+    SetDetailsPrint none
+    InitPluginsDir
+    StrCpy $Backup "$PLUGINSDIR\old"
+    CreateDirectory "$Backup\folder"
+    CreateDirectory "$Backup\shortcut"
+    ClearErrors
+    CopyFiles /SILENT "$OldFolder\*.*" "$Backup\folder"
+    ${If} ${FileExists} "${SHORTCUT}"
+        CopyFiles /SILENT "${SHORTCUT}" "$Backup\shortcut"
+    ${EndIf}
+    nsExec::Exec '"$SYSDIR\reg.exe" export "HKCU\${UNINSTALL_KEY}" "$Backup\entry.reg" /y'
+    Pop $1
+    ${If} ${Errors}
+    ${OrIf} $1 != 0
+        StrCpy $Backup ""
+        MessageBox MB_OK|MB_ICONSTOP "无法备份已安装的版本（$OldFolder），未做任何更改。" /SD IDOK
+        Abort "无法备份已安装的版本，未做任何更改。"
+    ${EndIf}
+    SetDetailsPrint lastused
+FunctionEnd
+
+; Undoes what this run changed: the files and folders it wrote, then the
+; installed copy it replaced, with that copy's shortcut and entry.
+Function RollBack
+    ${If} $Changed != 1
+        Return
+    ${EndIf}
+    StrCpy $Changed 0
+    SetDetailsPrint none
+    ; A folder that is the current one cannot be removed. The shortcut and
+    ; the entry are written after the last thing that can fail, so there are
+    ; none of this run's to remove.
+    SetOutPath $TEMP
+    !include "${REMOVALS}"
+    Delete "$INSTDIR\${UNINSTALLER}"
+    StrCpy $1 $INSTDIR
+    ${Do}
+        ${If} $1 == $Existing
+        ${OrIf} $1 == ""
+            ${Break}
+        ${EndIf}
+        RMDir $1
+        ${GetParent} $1 $1
+    ${Loop}
+    ${If} $Backup != ""
+        CreateDirectory $OldFolder
+        CopyFiles /SILENT "$Backup\folder\*.*" "$OldFolder"
+        CopyFiles /SILENT "$Backup\shortcut\*.*" "$SMPROGRAMS"
+        nsExec::Exec '"$SYSDIR\reg.exe" import "$Backup\entry.reg"'
+        Pop $1
+    ${EndIf}
+    SetDetailsPrint lastused
+FunctionEnd
+
+; For the lists of FILES: each write that fails ends the install.
+!macro INSTALL_FOLDER FOLDER
+    ClearErrors
+    SetOutPath "${FOLDER}"
+    ${If} ${Errors}
+        StrCpy $Failed "${FOLDER}"
+        Goto write_failed
+    ${EndIf}
+!macroend
+
+!macro INSTALL_FILE SOURCE TARGET
+    ClearErrors
+    File "${SOURCE}"
+    ${If} ${Errors}
+        StrCpy $Failed "${TARGET}"
+        Goto write_failed
+    ${EndIf}
+!macroend
+
+; NSIS quietly replaces a /D= folder it finds unusable (no such drive, a file
+; in the way) with the default one before anything of ours runs, and keeps
+; /D= out of $CMDLINE: take it from the process's own command line, where it
+; is the rest of the line, so that such a folder is refused, not swapped.
+Function UseGivenFolder
+    System::Call 'kernel32::GetCommandLineW() w .r0'
+    StrLen $1 $0
+    IntOp $1 $1 - 4
+    ${DoWhile} $1 >= 0
+        StrCpy $2 $0 4 $1
+        ${If} $2 == " /D="
+            IntOp $1 $1 + 4
+            StrCpy $INSTDIR $0 "" $1
+            ${DoWhile} $INSTDIR != ""
+                StrCpy $2 $INSTDIR 1 -1
+                ${If} $2 != "\"
+                ${AndIf} $2 != " "
+                    ${Break}
+                ${EndIf}
+                StrCpy $INSTDIR $INSTDIR -1
+            ${Loop}
+            Return
+        ${EndIf}
+        IntOp $1 $1 - 1
+    ${Loop}
+FunctionEnd
+
 Function .onInit
     SetShellVarContext current
+    Call UseGivenFolder
     ; Qt 6.4 needs Windows 10: on older systems the program would only show a
     ; bare "DLL missing" box.
     ${IfNot} ${AtLeastWin10}
         MessageBox MB_OK|MB_ICONSTOP \
-            "Tirmuna 食物相克查询需要 64 位 Windows 10 或更新的版本，无法安装在这台电脑上。" /SD IDOK
+            "${NAME}需要 64 位 Windows 10 或更新的版本，无法安装在这台电脑上。" /SD IDOK
         SetErrorLevel 3
         Quit
+    ${EndIf}
+FunctionEnd
+
+; A write that failed where the section could not see it (NSIS ends the
+; section itself when a disk fills up).
+Function .onInstFailed
+    ${If} $Changed == 1
+        Call RollBack
+        SetErrorLevel ${CANNOT_WRITE}
     ${EndIf}
 FunctionEnd
 
@@ -115,36 +458,46 @@ Function un.onInit
 FunctionEnd
 
 Section
+    Call CanInstall
+    ${If} $Cause != ""
+        MessageBox MB_OK|MB_ICONSTOP "无法安装到“$INSTDIR”：$Cause" /SD IDOK
+        SetErrorLevel ${CANNOT_WRITE}
+        Abort "无法安装到“$INSTDIR”，未做任何更改。"
+    ${EndIf}
+
     ; An installed copy goes first, through its own uninstaller: that leaves
     ; one entry, and no file that this build no longer ships. _?= keeps the
     ; uninstaller in place, so this waits until it has finished.
-    ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $R0 != ""
-    ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
-        StrCpy $0 $R0
-        Call WaitUntilClosed
+    ${If} $OldFolder != ""
+        Call BackUpOld
+        StrCpy $Changed 1
         ClearErrors
-        ExecWait '"$R0\${UNINSTALLER}" /S _?=$R0' $1
+        ExecWait '"$OldFolder\${UNINSTALLER}" /S _?=$OldFolder' $1
         ${If} ${Errors}
         ${OrIf} $1 != 0
-            Abort "无法卸载已安装的版本（$R0）。"
+            StrCpy $Failed "$OldFolder\${UNINSTALLER}"
+            Goto write_failed
         ${EndIf}
-        Delete "$R0\${UNINSTALLER}"
-        RMDir "$R0"
+        Delete "$OldFolder\${UNINSTALLER}"
+        RMDir "$OldFolder"
     ${EndIf}
-    ; A copy unpacked from the zip may be running from the chosen folder.
-    StrCpy $0 $INSTDIR
-    Call WaitUntilClosed
 
-    SetOutPath "$INSTDIR"
+    StrCpy $Changed 1
     !include "${FILES}"
+    ClearErrors
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    ${If} ${Errors}
+        StrCpy $Failed "$INSTDIR\${UNINSTALLER}"
+        Goto write_failed
+    ${EndIf}
 
+    ; The shortcut and the entry come last: they never point at a folder
+    ; that is not complete.
     SetOutPath "$INSTDIR"
     CreateShortcut "${SHORTCUT}" "$INSTDIR\Tirmuna.exe" "" "$INSTDIR\Tirmuna.exe" 0 \
         SW_SHOWNORMAL "" "哪些食物不宜同食，为什么"
 
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Tirmuna 食物相克查询"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION_TEXT}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tirmuna.exe,0"
@@ -155,6 +508,14 @@ Section
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     SectionGetSize 0 $1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $1
+    StrCpy $Changed 0
+    Return
+
+    write_failed:
+    Call RollBack
+    MessageBox MB_OK|MB_ICONSTOP "无法写入“$Failed”。安装没有完成，这台电脑上的内容已恢复到安装之前的样子。" /SD IDOK
+    SetErrorLevel ${CANNOT_WRITE}
+    Abort "无法写入“$Failed”，安装已撤销。"
 SectionEnd
 
 ; Removes what the setup program put there and nothing else: a folder goes

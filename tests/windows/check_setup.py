@@ -12,8 +12,14 @@ LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes.
 BAIT is a DLL and BAIT_PLATFORM a Qt platform plugin with the real one's key
 that leave NAME.loaded beside themselves if anything loads them: planted where
 the installed programs must not look, they must never be loaded.
+
+The faults (a folder that cannot be made or written, a file that cannot be
+replaced, a disk that fills up) need chattr and a small tmpfs mount: where
+either is refused the case is skipped, and fails under CI=true.
+TIRMUNA_SETUP_CASES=faults,wizard runs only the cases named.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -63,6 +69,10 @@ class Prefix:
 
     def __init__(self, name, version="win10", chinese=False):
         self.root = Path(WORK) / name
+        if self.root.exists():
+            # A run that was stopped may have left a locked file or a mounted disk.
+            subprocess.run(["chattr", "-R", "-i", self.root], stderr=subprocess.DEVNULL)
+            subprocess.run(["umount", self.root / "disk-d"], stderr=subprocess.DEVNULL)
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.parent.mkdir(parents=True, exist_ok=True)
         # No desktop menu entries in the real $HOME for the shortcuts, and the
@@ -91,11 +101,12 @@ class Prefix:
         self.run(["wineserver", "--wait"])
 
     def unix(self, path):
-        return self.root / "drive_c" / path[3:].replace("\\", "/")
+        drive = "drive_c" if path[0].upper() == "C" else f"dosdevices/{path[0].lower()}:"
+        return self.root / drive / path[3:].replace("\\", "/")
 
     def setup(self, setup=SETUP, folder=None):
         # /D= must come last and unquoted, so the command line is handed over whole.
-        line = f"{windows_path(setup)} /S" + (f" /D={folder}" if folder else "")
+        line = f"{windows_path(setup)} /S" + (f" /D={folder}" if folder is not None else "")
         status = self.run(["wine", "cmd", "/c", line]).returncode
         self.settle()
         return status
@@ -293,6 +304,28 @@ def check_baits(prefix, folder):
         check(started and not baited, f"the window with {what}: it starts, and no bait is loaded {baited}")
 
 
+def check_texts(where, what):
+    """Notepad reads a text file as UTF-8 only after a byte-order mark and
+    breaks lines only at CR LF: every text that is not plain ASCII has both,
+    and keeps its name."""
+    texts = sorted(p for p in where.rglob("*.txt"))
+    check(len(texts) >= 9, f"{what}: the read-me, the licence and the notices are there ({len(texts)} texts)")
+    for text in texts:
+        data = text.read_bytes()
+        body = data.removeprefix(b"\xef\xbb\xbf")
+        try:
+            body.decode("utf-8")
+            utf8 = True
+        except UnicodeDecodeError:
+            utf8 = False
+        ascii_only = body.isascii()
+        lines_ok = b"\n" not in body.replace(b"\r\n", b"") and b"\r" not in body.replace(b"\r\n", b"")
+        bom_ok = ascii_only or data.startswith(b"\xef\xbb\xbf")
+        check(utf8 and lines_ok and bom_ok,
+              f"{what}: {text.relative_to(where)} is UTF-8{'' if ascii_only else ' with a byte-order mark'}, "
+              "every line ending in CR LF")
+
+
 def check_nothing_of_ours(prefix, folder, left=()):
     where = prefix.unix(folder)
     check(files_in(where) == sorted(left) if where.exists() else not left,
@@ -307,6 +340,8 @@ def default_folder():
     check(prefix.setup() == 0, "setup /S succeeds")
     folder = prefix.default_folder
     check_installed(prefix, folder)
+    check_texts(FOLDER, "the zip's folder")
+    check_texts(prefix.unix(folder), "the installed folder")
     check_programs(prefix, folder)
     check_loads(prefix, folder)
     check_baits(prefix, folder)
@@ -357,8 +392,204 @@ def windows_7():
     check(prefix.shortcuts() == [] and prefix.registry() == {}, "no shortcut, no uninstall entry")
 
 
-for case in (default_folder, chinese_folder, upgrade, windows_7):
-    case()
+def refused(what):
+    """A fault this machine will not let the checks make: a failure under CI,
+    which must run every case, a skip elsewhere."""
+    if os.environ.get("CI") == "true":
+        check(False, f"{what}: refused on this machine, and CI must run it")
+    else:
+        print(f"skip  {what}: refused on this machine", flush=True)
+
+
+@contextlib.contextmanager
+def immutable(path):
+    """chattr +i: not even root, whom Wine runs as here, can write, rename or
+    delete it, or make anything in it. Yields whether that could be set."""
+    done = subprocess.run(["chattr", "+i", path], capture_output=True).returncode == 0
+    try:
+        yield done
+    finally:
+        if done:
+            subprocess.run(["chattr", "-i", path], check=True)
+
+
+@contextlib.contextmanager
+def small_disk(prefix, size):
+    """Drive D: on a tmpfs of that size, where a setup runs out of space
+    part-way. Yields whether it could be mounted."""
+    mount = prefix.root / "disk-d"
+    mount.mkdir(exist_ok=True)
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", mount],
+                          capture_output=True).returncode == 0
+    drive = prefix.root / "dosdevices/d:"
+    if done:
+        prefix.settle()
+        drive.symlink_to(mount)
+    try:
+        yield done
+    finally:
+        if done:
+            prefix.settle()
+            drive.unlink()
+            subprocess.run(["umount", mount], check=True)
+
+
+def snapshot(prefix):
+    """What a setup that cannot install must leave as it found it: every file
+    (size and time) and folder on C: and D: but Windows' own and the temporary
+    folder, the Start menu among them, and the uninstall entry."""
+    state = {"uninstall entry": tuple(sorted(prefix.registry().items()))}
+    temp = Path("users", prefix.user, "AppData/Local/Temp")
+    for drive in ("drive_c", "dosdevices/d:"):
+        top = prefix.root / drive
+        for where, dirs, files in os.walk(top):
+            relative = Path(where).relative_to(top)
+            dirs[:] = [d for d in dirs if relative / d not in (Path("windows"), temp)]
+            for name in dirs:
+                state[f"{drive}/{relative / name}/"] = "folder"
+            for name in files:
+                info = (Path(where) / name).lstat()
+                # Windows keeps file times in steps of 100 ns: a file put back
+                # from a copy has its time to that step.
+                state[f"{drive}/{relative / name}"] = (info.st_size, info.st_mtime_ns // 100)
+    return state
+
+
+# Each with /D= (None: the default or installed folder) and the fault made first.
+FAULTS = [
+    ("no such drive", r"Q:\Tirmuna", None),
+    ("a file where the folder should be", r"C:\afile.txt", "file"),
+    ("a file where a folder on the way should be", r"C:\afile.txt\Tirmuna", "file"),
+    ("a folder it may not write in (chattr +i)", r"C:\locked\Tirmuna", "locked folder"),
+    ("a folder without a drive", "Tirmuna", None),
+    ("a disk that fills up part-way (8 MiB)", r"D:\Tirmuna", "small disk"),
+]
+UPGRADE_FAULTS = FAULTS + [
+    ("an installed Qt6Gui.dll it cannot replace (chattr +i)", None, "locked dll"),
+]
+
+
+def fault_case(prefix, what, folder, fault):
+    """Returns the snapshots before and after a silent setup that must fail
+    with status 4, or None when the fault cannot be made here."""
+    with contextlib.ExitStack() as faults:
+        made = True
+        if fault == "file":
+            prefix.unix(r"C:\afile.txt").write_text("the user's own\n", encoding="utf-8")
+        elif fault == "locked folder":
+            prefix.unix(r"C:\locked").mkdir(exist_ok=True)
+            made = faults.enter_context(immutable(prefix.unix(r"C:\locked")))
+        elif fault == "locked dll":
+            made = faults.enter_context(immutable(prefix.unix(prefix.default_folder) / "Qt6Gui.dll"))
+        elif fault == "small disk":
+            made = faults.enter_context(small_disk(prefix, "8m"))
+        if not made:
+            refused(what)
+            return None
+        before = snapshot(prefix)
+        status = prefix.setup(folder=folder)
+        after = snapshot(prefix)
+    check(status == 4, f"{what} ({folder or 'the installed folder'}): setup /S exits with status 4 ({status})")
+    changed = sorted(k for k in before.keys() | after.keys() if before.get(k) != after.get(k))
+    check(not changed, "  and leaves every file and folder, the Start menu and the Apps entry as it found them "
+          f"{[(k, before.get(k), after.get(k)) for k in changed[:5]]}")
+    return before
+
+
+def faults():
+    print("# Silent installs that cannot install: status 4, and nothing written, on a new system and over an older copy")
+    prefix = Prefix("faults")
+    for what, folder, fault in FAULTS:
+        if fault_case(prefix, what, folder, fault) is not None:
+            check(prefix.registry() == {} and prefix.shortcuts() == [] and
+                  not prefix.unix(prefix.default_folder).exists(),
+                  "  no uninstall entry, no shortcut, no default folder")
+    check(prefix.setup(OLDER_SETUP) == 0, "the older setup installs")
+    folder = prefix.default_folder
+    for what, given, fault in UPGRADE_FAULTS:
+        fault_case(prefix, what, given, fault)
+    # The older copy was never touched, or was put back whole after its
+    # uninstaller had run: it starts, and its entry removes it.
+    window = prefix.start_window(folder)
+    if check(window is not None, "the older copy still shows its window"):
+        check(prefix.close_window(window), "and closes when asked to")
+    check(prefix.uninstall() == 0, "its quiet uninstall command succeeds")
+    check_nothing_of_ours(prefix, folder)
+
+
+def visible_windows(pattern):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern], capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def wait_for(what, predicate):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.2)
+    check(False, f"waited {PATIENCE} s for {what}")
+    return None
+
+
+def wizard():
+    print("# The wizard on a Chinese Windows, given a folder it may not write in: its own message, then another folder")
+    prefix = Prefix("wizard", chinese=True)
+    locked = prefix.unix(r"C:\locked")
+    locked.mkdir()
+    good = r"C:\Good\Tirmuna"
+    # The wizard and its message boxes share the title (some pages add a space).
+    title = f"^{NAME}安装程序 ?$"
+    shot = Path(WORK) / "wizard-message.png"
+    with immutable(locked) as made:
+        if not made:
+            refused("a folder made unwritable with chattr")
+            return
+        setup = subprocess.Popen(["wine", "cmd", "/c", f"{windows_path(SETUP)} /D=C:\\locked\\Tirmuna"],
+                                 env=prefix.env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            page = wait_for("the wizard", lambda: visible_windows(title))
+            if not page:
+                return
+
+            def boxes():
+                return [w for w in visible_windows(title) if w != page[0]]
+            # Next on the welcome page, then Install on the folder page: its
+            # page change is handled before the second key.
+            subprocess.run(["xdotool", "windowfocus", "--sync", page[0]], check=True)
+            subprocess.run(["xdotool", "key", "Return", "Return"], check=True)
+            if not check(wait_for("its message", boxes) is not None,
+                         "Install on the folder page shows a message box of its own"):
+                return
+            subprocess.run(["import", "-window", "root", shot], check=True)
+            print(f"      (the message, as shown: {shot})")
+            check(prefix.registry() == {} and prefix.shortcuts() == [] and not any(locked.iterdir())
+                  and not prefix.unix(prefix.default_folder).exists(),
+                  "  nothing is written: no entry, no shortcut, no file in the given or the default folder")
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+            check(wait_for("the message to close", lambda: not boxes()) and page[0] in visible_windows(title),
+                  "  its 确定 leaves the wizard open on its folder page")
+            # Another folder, typed over the refused one.
+            subprocess.run(["xdotool", "windowfocus", "--sync", page[0]], check=True)
+            subprocess.run(["xdotool", "key", "End", "shift+Home"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "20", good], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+            wait_for("the install into the other folder",
+                     lambda: prefix.registry().get("InstallLocation") == good)
+            check_installed(prefix, good)
+        finally:
+            # The finish page would start the program: end the prefix's processes instead.
+            prefix.run(["wineserver", "-k"])
+            setup.wait()
+
+
+CASES = (default_folder, chinese_folder, upgrade, windows_7, faults, wizard)
+chosen = os.environ.get("TIRMUNA_SETUP_CASES", "").split(",")
+for case in CASES:
+    if chosen == [""] or case.__name__ in chosen:
+        case()
 if failures:
     print(f"{len(failures)} setup check(s) failed", file=sys.stderr)
     sys.exit(1)
