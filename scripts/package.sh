@@ -2,7 +2,8 @@
 # Builds the Debian source and binary packages from the committed tree, the
 # way the archive does: first ../tirmuna_<version>.orig.tar.gz (git archive,
 # without debian/), then dpkg-buildpackage -us -uc, which leaves the .dsc,
-# .debian.tar.xz, .deb files, .buildinfo and .changes beside the checkout.
+# .debian.tar.xz, .deb files, .buildinfo and .changes beside the checkout,
+# with the build log as ../tirmuna_<version>_<arch>.build.
 # Extra arguments go to dpkg-buildpackage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,5 +22,4 @@ upstream=${version%-*}
 # stamp from the commit, gzip -n leaves out the name and time).
 git archive --format=tar --prefix="tirmuna-$upstream/" HEAD -- . ':(exclude)debian' |
     gzip -9n >"../tirmuna_$upstream.orig.tar.gz"
-dpkg-buildpackage -us -uc "$@"
-ls ../tirmuna_"$version"_*.changes
+dpkg-buildpackage -us -uc "$@" 2>&1 | tee "../tirmuna_${version}_$(dpkg --print-architecture).build"
