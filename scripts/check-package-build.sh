@@ -14,6 +14,7 @@
 # kept for the day in /var/cache/tirmuna-debian (or $TIRMUNA_DEBIAN_CACHE).
 # Needs root (chroots and namespaces); meant for CI and throw-away machines.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh mmdebstrap piuparts diffoscope-minimal faketime locales
 
@@ -39,13 +40,14 @@ source_files() {
 }
 
 # Prints the path of a chroot tarball made by mmdebstrap with the arguments
-# given, kept while the day, the apt sources and those arguments stay the
-# same; an older one of the same name is removed.
+# given after NAME, EXTENSION and EXTRA, kept while the day, the apt sources,
+# those arguments and EXTRA (what else the chroot depends on) stay the same;
+# an older one of the same name is removed.
 chroot_tarball() {
-    local name=$1 extension=$2
-    shift 2
+    local name=$1 extension=$2 extra=$3
+    shift 3
     local key
-    key=$({ date -u +%F; cat "${sources[@]}"; printf '%s\n' "$suite" "$@"; } | sha256sum | cut -c1-16)
+    key=$({ date -u +%F; cat "${sources[@]}"; printf '%s\n' "$suite" "$extra" "$@"; } | sha256sum | cut -c1-16)
     local tarball=$cache/$name-$key.$extension
     if [[ ! -f $tarball ]]; then
         mkdir -p "$cache"
@@ -60,14 +62,13 @@ chroot_tarball() {
 started=$SECONDS
 # The builder is uid 1000 with /build as its home; its Build-Depends come
 # from the .dsc through apt, as a build daemon installs them.
-build_chroot=$(chroot_tarball build-chroot tar --variant=buildd \
+build_chroot=$(chroot_tarball build-chroot tar "$(sha256sum debian/control)" --variant=buildd \
     --customize-hook="copy-in $dsc /tmp" \
     --customize-hook='chroot "$1" apt-get -y -o APT::Install-Recommends=false build-dep /tmp/'"${dsc##*/}" \
     --customize-hook='rm "$1/tmp/'"${dsc##*/}"'"' \
     --customize-hook='echo "builder:x:1000:1000::/build:/bin/sh" >>"$1/etc/passwd"' \
     --customize-hook='echo "builder:x:1000:" >>"$1/etc/group"' \
-    --customize-hook='install -d -o 1000 -g 1000 "$1/build"' \
-    "$(sha256sum debian/control)")
+    --customize-hook='install -d -o 1000 -g 1000 "$1/build"')
 echo "ok    build chroot $build_chroot ($((SECONDS - started)) s)"
 
 # Runs a command in a chroot of its own mount, network, host-name and
@@ -108,7 +109,7 @@ rm -rf --one-file-system "$root"
 echo "ok    built in a clean chroot holding only build-essential and the Build-Depends, without network ($((SECONDS - started)) s)"
 
 started=$SECONDS
-piuparts_base=$(chroot_tarball piuparts-base tar.gz --variant=minbase)
+piuparts_base=$(chroot_tarball piuparts-base tar.gz "" --variant=minbase)
 if ! piuparts --basetgz="$piuparts_base" --keep-sources-list --tmpdir="$work" \
     --log-file="$work/piuparts.log" "$work/chroot-debs/tirmuna_${version}_${arch}.deb" >/dev/null 2>&1; then
     tail -n 60 "$work/piuparts.log"
