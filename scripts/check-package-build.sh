@@ -8,8 +8,9 @@
 #   2. runs piuparts (install, then purge) on the package that build made;
 #   3. builds it a second time on this machine, without network, in a folder
 #      of another name, as another user and group, with another time, time
-#      zone, locale, umask and host name, and checks that each .deb is byte
-#      for byte the first build's (diffoscope shows what differs).
+#      zone, locale, umask and host name, and without the tests, and checks
+#      that each .deb is byte for byte the first build's (diffoscope shows
+#      what differs).
 # The chroots come from the archive apt uses here (its sources files) and are
 # kept for the day in /var/cache/tirmuna-debian (or $TIRMUNA_DEBIAN_CACHE).
 # Needs root (chroots and namespaces); meant for CI and throw-away machines.
@@ -90,6 +91,7 @@ started=$SECONDS
 root=$work/chroot
 mkdir "$root"
 tar -C "$root" -xf "$build_chroot"
+echo "      unpacked the chroot ($((SECONDS - started)) s)"
 mapfile -t files < <(source_files)
 install -o 1000 -g 1000 -m 644 "${files[@]}" "$root/build/"
 chroot_log=$first/tirmuna_${version}_${arch}.chroot.build
@@ -121,10 +123,16 @@ echo "ok    piuparts: the clean-chroot package installs and purges cleanly ($((S
 
 # The second build: another folder (name and depth), user and group (nobody),
 # a clock more than a year ahead, another time zone, a Chinese locale, a
-# group-writable umask, another host name, and no network.
+# group-writable umask, another host name, and no network. It skips the tests
+# (nocheck, which must not change the package either): libfaketime, which
+# moves the clock, breaks Qt's timed waits and takes a closed standard output's
+# descriptor for itself. Both builds before this one ran them.
 started=$SECONDS
 second=$work/second-build/another-name
+# nobody must reach it through the folder mktemp made for root alone.
+chmod 755 "$work"
 install -d -o nobody -g nogroup "$work/second-build" "$second" "$work/home"
+mkdir "$work/locale"
 install -o nobody -g nogroup -m 644 "${files[@]}" "$second/"
 localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8"
 second_log=$first/tirmuna_${version}_${arch}.second.build
@@ -134,7 +142,7 @@ unshare --net --uts -- bash -c '
     umask 0002
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"' second \
     env -i HOME="$work/home" PATH=/usr/bin:/bin LOCPATH="$work/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-    TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck" DEB_BUILD_PROFILES=nocheck \
     faketime '+398 days' sh -c "cd '$second' && dpkg-source -x ${dsc##*/} src && cd src && dpkg-buildpackage -us -uc -b" \
     >"$second_log" 2>&1 || status=$?
 if ((status)); then
