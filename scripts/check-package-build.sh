@@ -109,6 +109,11 @@ mkdir "$work/chroot-debs"
 cp "$root"/build/*.deb "$work/chroot-debs/"
 rm -rf --one-file-system "$root"
 echo "ok    built in a clean chroot holding only build-essential and the Build-Depends, without network ($((SECONDS - started)) s)"
+# Not a failure: this machine may hold other versions of the build tools.
+for deb in "$work"/chroot-debs/*.deb; do
+    cmp -s "$deb" "$first/${deb##*/}" && same="the same as" || same="not the same as"
+    echo "      the clean-chroot ${deb##*/} is $same the first build's"
+done
 
 started=$SECONDS
 piuparts_base=$(chroot_tarball piuparts-base tar.gz "" --variant=minbase)
