@@ -98,7 +98,7 @@ chroot_log=$first/tirmuna_${version}_${arch}.chroot.build
 status=0
 in_chroot "$root" setpriv --reuid=1000 --regid=1000 --clear-groups \
     env -i HOME=/build PATH=/usr/bin:/bin LANG=C.UTF-8 DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" \
-    sh -c "cd /build && dpkg-source -x ${dsc##*/} tirmuna && cd tirmuna && dpkg-buildpackage -us -uc -b" \
+    sh -c "cd /build && dpkg-source -x ${dsc##*/} tirmuna && cd tirmuna && dpkg-buildpackage -us -uc -b --jobs-try=auto" \
     >"$chroot_log" 2>&1 || status=$?
 if ((status)); then
     tail -n 60 "$chroot_log"
@@ -148,7 +148,7 @@ unshare --net --uts -- bash -c '
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"' second \
     env -i HOME="$work/home" PATH=/usr/bin:/bin LOCPATH="$work/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
     TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck" DEB_BUILD_PROFILES=nocheck \
-    faketime '+398 days' sh -c "cd '$second' && dpkg-source -x ${dsc##*/} src && cd src && dpkg-buildpackage -us -uc -b" \
+    faketime '+398 days' sh -c "cd '$second' && dpkg-source -x ${dsc##*/} src && cd src && dpkg-buildpackage -us -uc -b --jobs-try=auto" \
     >"$second_log" 2>&1 || status=$?
 if ((status)); then
     tail -n 60 "$second_log"

@@ -3,8 +3,9 @@
 # way the archive does: first ../tirmuna_<version>.orig.tar.gz (git archive,
 # without debian/), then dpkg-buildpackage -us -uc, which leaves the .dsc,
 # .debian.tar.xz, .deb files, .buildinfo and .changes beside the checkout,
-# with the build log as ../tirmuna_<version>_<arch>.build.
-# Extra arguments go to dpkg-buildpackage.
+# with the build log as ../tirmuna_<version>_<arch>.build. It builds and
+# tests with as many jobs as there are processors; extra arguments go to
+# dpkg-buildpackage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,4 @@ upstream=${version%-*}
 # stamp from the commit, gzip -n leaves out the name and time).
 git archive --format=tar --prefix="tirmuna-$upstream/" HEAD -- . ':(exclude)debian' |
     gzip -9n >"../tirmuna_$upstream.orig.tar.gz"
-dpkg-buildpackage -us -uc "$@" 2>&1 | tee "../tirmuna_${version}_$(dpkg --print-architecture).build"
+dpkg-buildpackage -us -uc --jobs-try=auto "$@" 2>&1 | tee "../tirmuna_${version}_$(dpkg --print-architecture).build"
