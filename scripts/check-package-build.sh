@@ -61,12 +61,13 @@ chroot_tarball() {
 }
 
 started=$SECONDS
-# The builder is uid 1000 with /build as its home; its Build-Depends come
-# from the .dsc through apt, as a build daemon installs them.
-build_chroot=$(chroot_tarball build-chroot tar "$(sha256sum debian/control)" --variant=buildd \
-    --customize-hook="copy-in $dsc /tmp" \
-    --customize-hook='chroot "$1" apt-get -y -o APT::Install-Recommends=false build-dep /tmp/'"${dsc##*/}" \
-    --customize-hook='rm "$1/tmp/'"${dsc##*/}"'"' \
+# The builder is uid 1000 with /build as its home; apt installs the
+# Build-Depends that debian/control names, as a build daemon does.
+build_chroot=$(chroot_tarball build-chroot tar "$(sha256sum <debian/control)" --variant=buildd \
+    --customize-hook='mkdir -p "$1/tmp/source/debian"' \
+    --customize-hook='copy-in debian/control /tmp/source/debian' \
+    --customize-hook='chroot "$1" apt-get -y -o APT::Install-Recommends=false build-dep /tmp/source' \
+    --customize-hook='rm -r "$1/tmp/source"' \
     --customize-hook='echo "builder:x:1000:1000::/build:/bin/sh" >>"$1/etc/passwd"' \
     --customize-hook='echo "builder:x:1000:" >>"$1/etc/group"' \
     --customize-hook='install -d -o 1000 -g 1000 "$1/build"')

@@ -16,7 +16,7 @@ deb=$base.deb
 # its reason, in debian/tirmuna.lintian-overrides.
 # (lintian also says it should not run as root; that line is left out.)
 status=0
-out=$(lintian --fail-on error,warning --display-info --pedantic --show-overrides "$base.changes" 2>&1) || status=$?
+out=$(lintian --fail-on error,warning --display-info --pedantic "$base.changes" 2>&1) || status=$?
 grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
 [[ $status -eq 0 ]] || { echo "FAIL  lintian $base.changes (status $status)"; exit 1; }
 echo "ok    lintian $base.changes: no errors or warnings"
