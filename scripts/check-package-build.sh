@@ -158,13 +158,12 @@ if ((status)); then
 fi
 differ=0
 for deb in "$first"/tirmuna*_"${version}"_"$arch".deb; do
-    other=$second/${deb##*/}
-    if cmp -s "$deb" "$other"; then
-        echo "ok    ${deb##*/} is the same in both builds ($(sha256sum <"$deb" | cut -c1-16))"
+    # diffoscope says nothing about identical files, and shows any difference.
+    if diffoscope --text - "$deb" "$second/${deb##*/}"; then
+        echo "ok    ${deb##*/} is the same in both builds (sha256 $(sha256sum <"$deb" | cut -c1-16)...)"
     else
         differ=1
-        echo "FAIL  ${deb##*/} differs between the two builds:"
-        diffoscope --text - "$deb" "$other" || true
+        echo "FAIL  ${deb##*/} differs between the two builds (above)"
     fi
 done
 ((differ == 0)) || exit 1
