@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian, installs it on this
+# Builds the Debian source and binary packages (scripts/package.sh), checks
+# them with lintian and the build log with blhc, installs the package on this
 # machine and checks that the installed programs start. Meant for CI and
 # throw-away machines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/package.sh
-bash scripts/deps.sh lintian
-deb=$(ls build/tirmuna_*.deb | head -n 1)
+bash scripts/deps.sh lintian blhc
+version=$(dpkg-parsechangelog -S Version)
+base=../tirmuna_${version}_$(dpkg --print-architecture)
+deb=$base.deb
 
-# Errors and warnings fail; infos and pedantic notes are shown but pass.
+# Errors and warnings fail; infos and pedantic notes are shown but pass. The
+# one warning a first upload without a bug to close gets is overridden, with
+# its reason, in debian/tirmuna.lintian-overrides.
 # (lintian also says it should not run as root; that line is left out.)
 status=0
-out=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) || status=$?
+out=$(lintian --fail-on error,warning --display-info --pedantic "$base.changes" 2>&1) || status=$?
 grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
-[[ $status -eq 0 ]] || { echo "FAIL  lintian $deb (status $status)"; exit 1; }
-echo "ok    lintian $deb: no errors or warnings"
+[[ $status -eq 0 ]] || { echo "FAIL  lintian $base.changes (status $status)"; exit 1; }
+echo "ok    lintian $base.changes: no errors or warnings"
+
+# Every compile and link line carries dpkg-buildflags' hardening flags.
+blhc --all "$base.build" || { echo "FAIL  blhc: build lines without the hardening flags in $base.build"; exit 1; }
+echo "ok    blhc $base.build: every compile and link line is hardened"
 
 # Read from the package rather than the system, where dpkg may be set to
 # leave manual pages out.
@@ -24,7 +33,7 @@ for page in man1/tirmuna.1.gz man1/tirmuna-query.1.gz zh_CN/man1/tirmuna.1.gz zh
 done
 echo "ok    $deb holds the English and Chinese manual pages"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "$(realpath "$deb")"
 
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
 [[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }
