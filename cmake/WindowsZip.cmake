@@ -5,7 +5,6 @@
 # under its own name; scripts/windows.sh makes the setup program from it.
 # Debian's Qt has no windeployqt: the list is ours, and scripts/windows.sh
 # checks that every DLL the folder's files import is in it.
-# Included instead of Packaging.cmake in a Windows build.
 
 set(TIRMUNA_WINDOWS_NAME "tirmuna-${TIRMUNA_VERSION_TEXT}-win64")
 
