@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Orca's wait from an arrow key to a pair row's speech at the top, middle and
+# bottom of the list, tirmuna against Qt's stock list of the same rows.
+# usage: bench/compare-orca-rows.sh [BUILD_DIR] [PASSES]   (PASSES: 5 unless given)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+exec /usr/bin/python3 "$here/orca_rows.py" "$build/src/app/tirmuna" "$build/bench/bench_orca_stock_list" \
+    "$build/src/cli/tirmuna-query" "${2:-5}"
