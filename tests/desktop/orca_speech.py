@@ -72,7 +72,8 @@ def steps(lines):
         ("Tab to 查询", ["Tab"], ["查询 按钮"], []),
         ("Space on 查询: a search with one line", ["space"], [lines[132]], []),
         # Orca's status-bar command names the window's default button: 查询 once a key was
-        # pressed in the query box, but not while the focus is on another button.
+        # pressed in the query box, never the focused 更多查询. (Qt 6.4 tells screen readers of
+        # no change of a button's default state, so Orca may still name 查询, as it read it.)
         ("Orca's status-bar command on 查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
          ["状态栏", VERSION_LINE, "默认按钮为 查询"], []),
         ("Tab to 更多查询", ["Tab"], ["更多查询 按钮"], []),
@@ -126,9 +127,14 @@ class SpeechLog:
         self._partial += self._file.read()
         *complete, self._partial = self._partial.split("\n")
         for line in complete:
-            match = self.LINE.search(line)
-            if match:
-                self.spoken.append(match.group(1).strip())
+            entry = self.entry(line)
+            if entry is not None:
+                self.spoken.append(entry)
+
+    def entry(self, line):
+        """What the log line adds to `spoken`: the spoken text, or None."""
+        match = self.LINE.search(line)
+        return match.group(1).strip() if match else None
 
     def wait_for(self, words, start, timeout, process):
         """Waits until words are spoken in this order from spoken line `start` on."""
@@ -188,10 +194,10 @@ def paste(dt, a11y, edit, text, query):
     """Pastes text into the query box with Ctrl+V, as a user sends Chinese, until it holds query.
 
     Typed one character at a time, xdotool maps each Chinese character to a spare key for the
-    moment; the release of that key reaches Orca never, the window's accessibility bridge waits
-    out its reply time for each one and holds the keys behind it, so on a loaded machine the
-    characters came late or not at all. Ctrl+V is two keys of the keyboard map, and a key press
-    in the query box, as typing is. The box is read back, however long the bridge takes."""
+    moment and back again; Orca's log showed each such key pressed but never released, once the
+    next one 30 s late, and a loaded machine lost characters. Ctrl+V is two keys of the keyboard
+    map and a key press in the query box, as typing is; the box is read back, however long the
+    window takes."""
     owner = dt.spawn([sys.executable, "-c", CLIPBOARD_OWNER, text], name="clipboard",
                      env={"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory"}, stdout=subprocess.PIPE,
                      stderr=open(dt.log_path("clipboard"), "ab"))
