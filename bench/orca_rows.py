@@ -14,6 +14,9 @@ Orca, in alternating order, so a busy machine slows both alike.
 Measured keys: Down and Up over rows 1-5 (8 keys), 98-102 (8) and 190-197 (14),
 after reaching each region with unmeasured keys.
 
+With TIRMUNA_BEFORE naming another build's tirmuna, each pass runs it too, in
+turn with the others, as "before": the change against what it changes.
+
 usage: orca_rows.py TIRMUNA STOCK_LIST TIRMUNA_QUERY [PASSES]
 """
 
@@ -40,19 +43,12 @@ POSITION = re.compile(r"^197 的 (\d+)\b")
 class TimedSpeechLog(orca_speech.SpeechLog):
     """What Orca spoke, with the time each line was written."""
 
-    STAMPED = re.compile(r"^(\d+\.\d+) SPEECH OUTPUT: '(.*)'")
+    STAMPED = re.compile(r"^(\d+\.\d+) (.*)$")
 
-    def read(self):
-        if self._file is None:
-            if not os.path.exists(self.path):
-                return
-            self._file = open(self.path, encoding="utf-8", errors="replace")
-        self._partial += self._file.read()
-        *complete, self._partial = self._partial.split("\n")
-        for line in complete:
-            match = self.STAMPED.search(line)
-            if match:
-                self.spoken.append((float(match.group(1)), match.group(2).strip()))
+    def entry(self, line):
+        match = self.STAMPED.match(line)
+        text = super().entry(match.group(2)) if match else None
+        return None if text is None else (float(match.group(1)), text)
 
     def texts(self, start=0):
         return [text for _, text in self.spoken[start:]]
@@ -107,15 +103,15 @@ class Walker:
                 self.key("Down" if target > self.row else "Up")
 
 
-def run(dt, kind, program, caption, zh, labels, reasons):
-    """One program under a fresh Orca: {region: [wait in ms, ...]}."""
+def run(dt, kind, program, caption, zh, labels, reasons, number):
+    """One program under a fresh Orca (run `number`, for its own log): {region: [wait in ms, ...]}."""
     process = dt.spawn([program], name=kind, env=zh)
     orca = None
     try:
         import a11y
         a11y.application(process)
         dt.x_window(process, caption=caption)
-        log = TimedSpeechLog(os.path.join(dt.root, f"orca-{kind}.log"))
+        log = TimedSpeechLog(os.path.join(dt.root, f"orca-{kind}-{number}.log"))
         orca = dt.spawn([sys.executable, os.path.join(HERE, "..", "tests", "desktop", "orca_logged.py"), log.path,
                          "--speech-only", *orca_speech.ORCA_PREFERENCES], name="orca", env=zh)
 
@@ -128,7 +124,7 @@ def run(dt, kind, program, caption, zh, labels, reasons):
         # From 退出 by Tab into the list, as a user goes.
         desktop.poll("Orca to read the window", lambda: spoke("退出 按钮"), timeout=90)
         start = len(log.spoken)
-        dt.keys(*["Tab"] * (3 if kind == "tirmuna" else 1))
+        dt.keys(*["Tab"] * (1 if kind == "stock" else 3))
         desktop.poll("Orca to read the pair list", lambda: spoke("食物搭配列表", start), timeout=60)
         walker = Walker(dt, log, orca, labels, reasons)
         waits = {}
@@ -161,18 +157,23 @@ def body(dt):
     dt.enable_accessibility()
 
     programs = {"tirmuna": (tirmuna, desktop.APP_CAPTION), "stock": (stock, "stock pair list")}
+    if os.environ.get("TIRMUNA_BEFORE"):
+        programs["before"] = (os.environ["TIRMUNA_BEFORE"], desktop.APP_CAPTION)
     results = {kind: [] for kind in programs}
+    kinds = list(programs)
     for n in range(passes):
-        order = ["tirmuna", "stock"] if n % 2 == 0 else ["stock", "tirmuna"]
+        order = kinds[n % len(kinds):] + kinds[:n % len(kinds)] if len(kinds) > 2 or n % 2 == 0 else kinds[::-1]
         for kind in order:
-            waits = run(dt, kind, *programs[kind], zh, labels, reasons)
+            waits = run(dt, kind, *programs[kind], zh, labels, reasons, n)
             results[kind].append(waits)
             print(f"pass {n + 1} {kind:8}" + "".join(
                 f"  rows {region}: median {statistics.median(w):4.0f} ms (max {max(w):4.0f}; "
                 + " ".join(f"{x:.0f}" for x in w) + ")" for region, w in waits.items()), flush=True)
 
-    print("\n| rows | tirmuna, median / max | stock list, median / max | tirmuna ÷ stock (median) |")
-    print("|---|---|---|---|")
+    names = {"tirmuna": "tirmuna", "stock": "stock list", "before": "before"}
+    print("\n| rows | " + " | ".join(f"{names[kind]}, median / max" for kind in programs)
+          + " | tirmuna ÷ stock (median) |" + (" tirmuna ÷ before |" if "before" in programs else ""))
+    print("|---" * (len(programs) + 2 + ("before" in programs)) + "|")
     medians = {}
     for region, _, _ in REGIONS:
         cells = []
@@ -180,8 +181,10 @@ def body(dt):
             every = [x for waits in results[kind] for x in waits[region]]
             medians[kind, region] = statistics.median(every)
             cells.append(f"{statistics.median(every):.0f} / {max(every):.0f} ms")
-        ratio = medians["tirmuna", region] / medians["stock", region]
-        print(f"| {region} | {cells[0]} | {cells[1]} | {ratio:.2f} |")
+        cells.append(f"{medians['tirmuna', region] / medians['stock', region]:.2f}")
+        if "before" in programs:
+            cells.append(f"{medians['tirmuna', region] / medians['before', region]:.2f}")
+        print(f"| {region} | " + " | ".join(cells) + " |")
     for kind in programs:
         print(f"{kind}: bottom ÷ top median {medians[kind, '190–197'] / medians[kind, '1–5']:.2f}")
     print(f"({passes} alternating passes; the median of each pass's region medians is in the lines above)")
