@@ -8,6 +8,9 @@ writes only its speech to its log, each line with the time it was written.
 Each key goes through the X server; the wait is from just before the key is
 sent to the first line Orca speaks of the row the key reaches, read from the
 row's place ("197 的 N"). Both lists are reached from a 退出 button by Tab.
+Orca's log also times its searches for the list's focused row (it asks the
+rows one by one from the first), so each wait splits into that search and the
+rest of Orca's work.
 Every pass runs both programs, each with a fresh
 Orca, in alternating order, so a busy machine slows both alike.
 
@@ -15,7 +18,10 @@ Measured keys: Down and Up over rows 1-5 (8 keys), 98-102 (8) and 190-197 (14),
 after reaching each region with unmeasured keys.
 
 With TIRMUNA_BEFORE naming another build's tirmuna, each pass runs it too, in
-turn with the others, as "before": the change against what it changes.
+turn with the others, as "before": the change against what it changes. With
+ORCA_ROWS_PANE=1 each pass also runs the stock list with a stock text pane
+that shows the selected row's line, as the window's result pane does
+("stock+pane").
 
 usage: orca_rows.py TIRMUNA STOCK_LIST TIRMUNA_QUERY [PASSES]
 """
@@ -44,9 +50,18 @@ class TimedSpeechLog(orca_speech.SpeechLog):
     """What Orca spoke, with the time each line was written."""
 
     STAMPED = re.compile(r"^(\d+\.\d+) (.*)$")
+    SEARCH = re.compile(r"^ROW SEARCH: (\d+\.\d+)$")
+
+    def __init__(self, path):
+        super().__init__(path)
+        self.searches = []  # (time it began, ms)
 
     def entry(self, line):
         match = self.STAMPED.match(line)
+        search = self.SEARCH.match(match.group(2)) if match else None
+        if search:
+            self.searches.append((float(match.group(1)), float(search.group(1))))
+            return None
         text = super().entry(match.group(2)) if match else None
         return None if text is None else (float(match.group(1)), text)
 
@@ -63,8 +78,9 @@ class Walker:
         self.row = None
 
     def key(self, key):
-        """Presses key; returns the row it reached and the wait in ms to that row's first speech."""
-        start = len(self.log.spoken)
+        """Presses key; returns the row it reached, the wait in ms to that row's first speech and
+        the ms of it that Orca spent searching the list for its focused row."""
+        start, searches = len(self.log.spoken), len(self.log.searches)
         sent = time.time()
         self.dt.keys(key)
 
@@ -85,7 +101,8 @@ class Walker:
         desktop.poll(f"Orca to speak row {row}'s reason", lambda: self.log.read()
                      or any(reason in text for text in self.log.texts(at)), timeout=60, interval=0.01)
         self.row = row
-        return row, (first - sent) * 1000
+        search = sum(ms for began, ms in self.log.searches[searches:] if began < first)
+        return row, (first - sent) * 1000, search
 
     def go_to(self, target):
         if self.row is None:
@@ -103,9 +120,10 @@ class Walker:
                 self.key("Down" if target > self.row else "Up")
 
 
-def run(dt, kind, program, caption, zh, labels, reasons, number):
-    """One program under a fresh Orca (run `number`, for its own log): {region: [wait in ms, ...]}."""
-    process = dt.spawn([program], name=kind, env=zh)
+def run(dt, kind, command, caption, zh, labels, reasons, number):
+    """One program under a fresh Orca (run `number`, for its own log):
+    ({region: [wait in ms, ...]}, {region: [ms of it searching for the focused row, ...]})."""
+    process = dt.spawn(command, name=kind, env=zh)
     orca = None
     try:
         import a11y
@@ -124,14 +142,16 @@ def run(dt, kind, program, caption, zh, labels, reasons, number):
         # From 退出 by Tab into the list, as a user goes.
         desktop.poll("Orca to read the window", lambda: spoke("退出 按钮"), timeout=90)
         start = len(log.spoken)
-        dt.keys(*["Tab"] * (1 if kind == "stock" else 3))
+        dt.keys(*["Tab"] * (1 if kind.startswith("stock") else 3))
         desktop.poll("Orca to read the pair list", lambda: spoke("食物搭配列表", start), timeout=60)
         walker = Walker(dt, log, orca, labels, reasons)
-        waits = {}
+        waits, searches = {}, {}
         for region, first_row, keys in REGIONS:
             walker.go_to(first_row)
-            waits[region] = [walker.key(key)[1] for key in keys]
-        return waits
+            measured = [walker.key(key)[1:] for key in keys]
+            waits[region] = [wait for wait, _ in measured]
+            searches[region] = [search for _, search in measured]
+        return waits, searches
     finally:
         if orca is not None:
             dt.stop(orca)
@@ -156,24 +176,29 @@ def body(dt):
     dt.start_dbus()
     dt.enable_accessibility()
 
-    programs = {"tirmuna": (tirmuna, desktop.APP_CAPTION), "stock": (stock, "stock pair list")}
+    programs = {"tirmuna": ([tirmuna], desktop.APP_CAPTION), "stock": ([stock], "stock pair list")}
+    if os.environ.get("ORCA_ROWS_PANE") == "1":
+        programs["stock+pane"] = ([stock, "--pane"], "stock pair list with pane")
     if os.environ.get("TIRMUNA_BEFORE"):
-        programs["before"] = (os.environ["TIRMUNA_BEFORE"], desktop.APP_CAPTION)
+        programs["before"] = ([os.environ["TIRMUNA_BEFORE"]], desktop.APP_CAPTION)
     results = {kind: [] for kind in programs}
+    searched = {kind: [] for kind in programs}
     kinds = list(programs)
     for n in range(passes):
         order = kinds[n % len(kinds):] + kinds[:n % len(kinds)] if len(kinds) > 2 or n % 2 == 0 else kinds[::-1]
         for kind in order:
-            waits = run(dt, kind, *programs[kind], zh, labels, reasons, n)
+            waits, searches = run(dt, kind, *programs[kind], zh, labels, reasons, n)
             results[kind].append(waits)
-            print(f"pass {n + 1} {kind:8}" + "".join(
+            searched[kind].append(searches)
+            print(f"pass {n + 1} {kind:10}" + "".join(
                 f"  rows {region}: median {statistics.median(w):4.0f} ms (max {max(w):4.0f}; "
                 + " ".join(f"{x:.0f}" for x in w) + ")" for region, w in waits.items()), flush=True)
 
-    names = {"tirmuna": "tirmuna", "stock": "stock list", "before": "before"}
-    print("\n| rows | " + " | ".join(f"{names[kind]}, median / max" for kind in programs)
-          + " | tirmuna ÷ stock (median) |" + (" tirmuna ÷ before |" if "before" in programs else ""))
-    print("|---" * (len(programs) + 2 + ("before" in programs)) + "|")
+    names = {"tirmuna": "tirmuna", "stock": "stock list", "stock+pane": "stock list + pane", "before": "before"}
+    others = [kind for kind in programs if kind != "tirmuna"]
+    print("\n| rows | " + " | ".join(f"{names[kind]}, median / max" for kind in programs) + " | "
+          + " | ".join(f"tirmuna ÷ {names[kind]} (median)" for kind in others) + " |")
+    print("|---" * (1 + len(programs) + len(others)) + "|")
     medians = {}
     for region, _, _ in REGIONS:
         cells = []
@@ -181,13 +206,27 @@ def body(dt):
             every = [x for waits in results[kind] for x in waits[region]]
             medians[kind, region] = statistics.median(every)
             cells.append(f"{statistics.median(every):.0f} / {max(every):.0f} ms")
-        cells.append(f"{medians['tirmuna', region] / medians['stock', region]:.2f}")
-        if "before" in programs:
-            cells.append(f"{medians['tirmuna', region] / medians['before', region]:.2f}")
+        cells += [f"{medians['tirmuna', region] / medians[kind, region]:.2f}" for kind in others]
         print(f"| {region} | " + " | ".join(cells) + " |")
     for kind in programs:
         print(f"{kind}: bottom ÷ top median {medians[kind, '190–197'] / medians[kind, '1–5']:.2f}")
-    print(f"({passes} alternating passes; the median of each pass's region medians is in the lines above)")
+    print(f"({passes} alternating passes; each pass's waits are in the lines above)")
+
+    # Each wait split into Orca's search for the focused row and the rest of its work.
+    print("\n| rows | " + " | ".join(f"{names[kind]}: search / rest" for kind in programs) + " | "
+          + " | ".join(f"search, rest: tirmuna ÷ {names[kind]}" for kind in others) + " |")
+    print("|---" * (1 + len(programs) + len(others)) + "|")
+    for region, _, _ in REGIONS:
+        cells, split = [], {}
+        for kind in programs:
+            search = statistics.median(x for s in searched[kind] for x in s[region])
+            rest = statistics.median(w - x for waits, s in zip(results[kind], searched[kind])
+                                     for w, x in zip(waits[region], s[region]))
+            split[kind] = search, rest
+            cells.append(f"{search:.0f} / {rest:.0f} ms")
+        cells += [f"{split['tirmuna'][0] / split[kind][0]:.2f}, {split['tirmuna'][1] / split[kind][1]:.2f}"
+                  for kind in others]
+        print(f"| {region} | " + " | ".join(cells) + " |")
     return 0
 
 

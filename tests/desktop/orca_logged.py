@@ -15,7 +15,9 @@ Two things differ from a plain `orca`:
 With --speech-only the log holds only what Orca speaks, each line after the
 time it was written (seconds since the epoch): Orca then writes none of its
 debug output, which costs it time a user's Orca does not spend, as a timing
-of its speech wants.
+of its speech wants. It also writes how long each of Orca's searches for a
+list's focused row took ("ROW SEARCH: MS", after the time it began), the
+share of the wait that a benchmark wants to tell apart from the rest.
 
 usage: orca_logged.py LOG [--speech-only] [NAME=VALUE ...]   (VALUE a Python literal)
 """
@@ -30,7 +32,7 @@ speech_only = "--speech-only" in preferences
 preferences = [p for p in preferences if p != "--speech-only"]
 sys.argv = ["orca"]
 
-from orca import debug, settings  # noqa: E402  (Debian's python3 module of the orca package)
+from orca import debug, script_utilities, settings  # noqa: E402  (Debian's python3 module of the orca package)
 
 for preference in preferences:
     name, _, value = preference.partition("=")
@@ -48,6 +50,19 @@ if speech_only:
 
     debug.debugLevel = debug.LEVEL_OFF
     debug.println = spoken_only
+
+    # Orca asks a list without a selection interface for its rows' states
+    # one by one from the first, in this call.
+    search = script_utilities.Utilities.focusedChild
+
+    def timed_search(self, obj):
+        began = time.time()
+        try:
+            return search(self, obj)
+        finally:
+            debug.debugFile.write(f"{began:.6f} ROW SEARCH: {(time.time() - began) * 1000:.1f}\n")
+
+    script_utilities.Utilities.focusedChild = timed_search
 
 launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
 launcher["otherOrcas"] = lambda: []

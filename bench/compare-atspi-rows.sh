@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# What one pair row costs when a screen reader asks it, without the screen
+# reader: tirmuna's pair list against Qt's stock list of the same rows.
+# usage: bench/compare-atspi-rows.sh [BUILD_DIR] [PASSES] [--instructions]   (PASSES: 20 unless given)
+set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+shift $(( $# > 0 ? 1 : 0 ))
+exec /usr/bin/python3 "$here/atspi_rows.py" "$build/src/app/tirmuna" "$build/bench/bench_orca_stock_list" "$@"
