@@ -13,7 +13,7 @@ the table gives the median walk of each.
 With --instructions each program runs under callgrind instead, counting only
 during three walks of each kind, and the table gives the instructions the
 program spends per row (repeatable to a fraction of a percent; valgrind is
-installed by scripts/deps.sh).
+which compare-atspi-rows.sh installs).
 
 usage: atspi_rows.py TIRMUNA STOCK_LIST [PASSES] [--instructions]
 """

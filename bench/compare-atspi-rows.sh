@@ -7,4 +7,7 @@ export PYTHONDONTWRITEBYTECODE=1
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build}"
 shift $(( $# > 0 ? 1 : 0 ))
+tools=(xvfb xdotool dbus at-spi2-core python3-pyatspi)
+[[ " $* " == *" --instructions "* ]] && tools+=(valgrind)
+bash "$here/../scripts/deps.sh" "${tools[@]}"
 exec /usr/bin/python3 "$here/atspi_rows.py" "$build/src/app/tirmuna" "$build/bench/bench_orca_stock_list" "$@"

@@ -11,8 +11,8 @@ row's place ("197 的 N"). Both lists are reached from a 退出 button by Tab.
 Orca's log also times its searches for the list's focused row (it asks the
 rows one by one from the first), so each wait splits into that search and the
 rest of Orca's work.
-Every pass runs both programs, each with a fresh
-Orca, in alternating order, so a busy machine slows both alike.
+Every pass runs each program under a fresh Orca, in turn, so a busy machine
+slows them alike.
 
 Measured keys: Down and Up over rows 1-5 (8 keys), 98-102 (8) and 190-197 (14),
 after reaching each region with unmeasured keys.

@@ -32,7 +32,7 @@ speech_only = "--speech-only" in preferences
 preferences = [p for p in preferences if p != "--speech-only"]
 sys.argv = ["orca"]
 
-from orca import debug, script_utilities, settings  # noqa: E402  (Debian's python3 module of the orca package)
+from orca import debug, settings  # noqa: E402  (Debian's python3 module of the orca package)
 
 for preference in preferences:
     name, _, value = preference.partition("=")
@@ -52,7 +52,10 @@ if speech_only:
     debug.println = spoken_only
 
     # Orca asks a list without a selection interface for its rows' states
-    # one by one from the first, in this call.
+    # one by one from the first, in this call. (Imported only here, after the
+    # preferences are set: the module reads Orca's settings as it loads.)
+    from orca import script_utilities
+
     search = script_utilities.Utilities.focusedChild
 
     def timed_search(self, obj):
