@@ -130,8 +130,11 @@ private slots:
     void pageStackIsNoPane();
     void searchOutcomeIsAnnounced_data();
     void searchOutcomeIsAnnounced();
-    void pairRowsReadTheirLines();
+    void pairRowsSayTheirPairOnce_data();
+    void pairRowsSayTheirPairOnce();
     void pairListSaysNothingIsSelected();
+    void onlyTheArmedSearchIsReportedDefault_data();
+    void onlyTheArmedSearchIsReportedDefault();
 
 private:
     template <typename T>
@@ -239,13 +242,18 @@ void TestMainWindow::startState()
     QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
 
     // What a screen reader calls each control: its accessible name, or the
-    // text it shows. The announcer is named only while it speaks.
+    // text it shows. The announcer is named only while it speaks; the status
+    // bar and the box around the list and the pane are unnamed, so a screen
+    // reader says the status bar's role word once and passes the box by.
+    const QStringList unnamed = {u"StatusBar1"_s, u"GroupBox1"_s};
     for (QWidget *widget : m_form->findChildren<QWidget *>()) {
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_"_s)
             || qobject_cast<Announcer *>(widget))
             continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(iface, qPrintable(widget->objectName()));
+        QVERIFY2(iface->text(QAccessible::Name).isEmpty() == unnamed.contains(widget->objectName()),
+                 qPrintable(widget->objectName()));
     }
 }
 
@@ -1019,20 +1027,38 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
 }
 
-// A screen reader reads a pair row with the line that selecting it shows.
-void TestMainWindow::pairRowsReadTheirLines()
+void TestMainWindow::pairRowsSayTheirPairOnce_data()
 {
+    QTest::addColumn<int>("row");
+    QTest::newRow("first row") << 0;
+    // "甲鱼+黄鳝+蟹" heads the line "甲鱼+黄鳝+螃蟹 …": the line's own pair goes.
+    QTest::newRow("label spelt otherwise than its line's pair") << 6;
+    QTest::newRow("last row") << 196;
+}
+
+// A screen reader reads a pair row by its label, then the reason its line
+// gives without the line's pair; selecting the row still shows the whole line.
+void TestMainWindow::pairRowsSayTheirPairOnce()
+{
+    QFETCH(int, row);
     auto *list = control<QListWidget>("ListBox1");
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
-    for (int row = 0; row < list->count(); ++row) {
-        QAccessibleInterface *cell = iface->child(row);
-        QVERIFY(cell);
-        QCOMPARE(cell->text(QAccessible::Name), list->item(row)->text());
-        QCOMPARE(cell->text(QAccessible::Description), KnowledgeBase::builtIn().lines().at(row));
-    }
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(list)->child(row);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::ListItem);
+    QCOMPARE(cell->text(QAccessible::Name), list->item(row)->text());
+    const QString line = KnowledgeBase::builtIn().lines().at(row);
+    const QString reason = cell->text(QAccessible::Description);
+    QVERIFY2(!reason.isEmpty() && reason == reason.trimmed(), qPrintable(reason));
+    // What is left out is exactly the line's first word.
+    QVERIFY2(line.endsWith(u' ' + reason), qPrintable(line));
+    QVERIFY2(!line.first(line.size() - reason.size() - 1).contains(u' '), qPrintable(line));
+
     list->setFocus();
-    list->setCurrentRow(54);
-    QCOMPARE(iface->child(54)->text(QAccessible::Description), control<QPlainTextEdit>("Memo_Info")->toPlainText());
+    list->setCurrentRow(row);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), line);
+    QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+    QCOMPARE(QAccessible::queryAccessibleInterface(list)->indexOfChild(cell), row);
+    QCOMPARE(cell->parent(), QAccessible::queryAccessibleInterface(list));
 }
 
 void TestMainWindow::pairListSaysNothingIsSelected()
@@ -1052,6 +1078,55 @@ void TestMainWindow::pairListSaysNothingIsSelected()
     QCOMPARE(iface->text(QAccessible::Description), QString());
     // Entering the list again, a screen reader is taken on to this row.
     QCOMPARE(iface->focusChild(), iface->child(0));
+}
+
+void TestMainWindow::onlyTheArmedSearchIsReportedDefault_data()
+{
+    QTest::addColumn<int>("tabsBefore"); // from 退出
+    QTest::addColumn<bool>("typed");     // a key pressed in the query box
+    QTest::addColumn<int>("tabsAfter");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("reported"); // the button reported as the default, if any
+    QTest::newRow("at start, on 退出") << 0 << false << 0 << u"Button1"_s << QString();
+    QTest::newRow("query box, nothing typed") << 5 << false << 0 << u"ComboBox1"_s << QString();
+    QTest::newRow("query box after a key") << 5 << true << 0 << u"ComboBox1"_s << u"Button_Search"_s;
+    QTest::newRow("on 查询 after a key") << 5 << true << 1 << u"Button_Search"_s << u"Button_Search"_s;
+    QTest::newRow("on 更多查询 after a key") << 5 << true << 2 << u"Button4"_s << QString();
+    QTest::newRow("round to the page tabs after a key") << 5 << true << 5 << u"PageControl1"_s
+                                                        << u"Button_Search"_s;
+}
+
+// Orca names the default button of a window (its status-bar command); a
+// button is reported so only where Enter would press it from elsewhere. Which
+// button is drawn as the default stays as the Enter key's rule draws it.
+void TestMainWindow::onlyTheArmedSearchIsReportedDefault()
+{
+    QFETCH(int, tabsBefore);
+    QFETCH(bool, typed);
+    QFETCH(int, tabsAfter);
+    QFETCH(QString, focused);
+    QFETCH(QString, reported);
+
+    QCOMPARE(focusedControl(), u"Button1"_s);
+    for (int i = 0; i < tabsBefore; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (typed)
+        QTest::keyClicks(QApplication::focusWidget(), u"zhu"_s);
+    for (int i = 0; i < tabsAfter; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), focused);
+
+    for (const char *name : {"Button1", "Button2", "Button4", "Button_Search"}) {
+        auto *button = control<QPushButton>(name);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->text(QAccessible::Name), button->accessibleName());
+        QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY2(iface->state().defaultButton == (reported == QString::fromLatin1(name)), name);
+        // The focused button is drawn as the default, as before.
+        if (button->hasFocus())
+            QVERIFY(button->isDefault());
+    }
 }
 
 int main(int argc, char *argv[])

@@ -266,9 +266,10 @@ void TForm1::setupLookupPage()
     Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_DB->setLines(KnowledgeBase::builtIn().lines());
     Memo_DB->setVisible(false);
-    // A screen reader reads a row with the line that selecting it shows.
+    // A screen reader reads a row by its pair, then the reason its line
+    // gives, so the pair is said once; the pane still shows the whole line.
     for (int i = 0; i < ListBox1->count(); ++i)
-        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, Memo_DB->Lines().at(i));
+        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, pairRowReason(Memo_DB->Lines().at(i)));
 
     Memo_Info = new MemoEdit(GroupBox1);
     Memo_Info->setObjectName(u"Memo_Info"_s);
@@ -314,8 +315,10 @@ void TForm1::setupFocus()
 // here.
 void TForm1::setupAccessibleNames()
 {
+    // The status bar and the box around the list and the pane stay unnamed:
+    // a screen reader says the status bar's role word and then its line, and
+    // passes a nameless box by instead of announcing it on the way in.
     const QList<std::pair<QWidget *, QString>> names = {
-        {StatusBar1, u"状态栏"_s},
         {Button1, u"退出"_s},
         {Edit_SoftVer, u"软件版本"_s},
         {Button2, u"软件更新"_s},
@@ -323,7 +326,6 @@ void TForm1::setupAccessibleNames()
         {PageControl1->tabBar(), u"页面标签"_s},
         {TabSheet1, u"查询页"_s},
         {TabSheet2, u"关于页"_s},
-        {GroupBox1, u"食物搭配与查询结果"_s},
         {ListBox1, u"食物搭配列表"_s},
         {Memo_DB, u"知识库"_s},
         {Memo_Info, u"查询结果"_s},
@@ -334,10 +336,10 @@ void TForm1::setupAccessibleNames()
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
-    // The typing goes to the edit inside the box; a screen reader announces that one.
-    ComboBox1->lineEdit()->setAccessibleName(ComboBox1->accessibleName());
-    for (QWidget *box : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox1->lineEdit())})
-        box->setAccessibleDescription(Label2->text());
+    // The box says its name, its text and its hint. The edit inside it that
+    // takes the typing stays unnamed: Orca reads an empty box by its edit's
+    // name as if it were the box's text, which said the name twice.
+    ComboBox1->setAccessibleDescription(Label2->text());
 }
 
 void TForm1::connectHandlers()

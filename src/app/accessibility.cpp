@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "defaultbuttonrule.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -7,6 +9,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -312,6 +315,65 @@ private:
     QStackedWidget *stack() const { return static_cast<QStackedWidget *>(widget()); }
 };
 
+// A push button of a window whose Enter key a DefaultButtonRule handles.
+// The rule draws the button Enter would press as the default one, the
+// focused button included, and Qt reports every button drawn so as the
+// default; Orca then names "the default button" after the window's focused
+// button or the first one it meets. Here a button is reported as the default
+// only while it is the rule's default button and no other button has the
+// focus. The rest is what Qt's own button interface reports.
+class AccessibleRuledButton final : public QAccessibleWidget
+{
+public:
+    AccessibleRuledButton(QPushButton *button, const DefaultButtonRule *rule)
+        : QAccessibleWidget(button, QAccessible::Button)
+        , m_rule(rule)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty())
+            return withoutMnemonics(button()->text());
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        if (button()->isCheckable()) {
+            state.checkable = true;
+            state.checked = button()->isChecked();
+        }
+        state.defaultButton = m_rule && m_rule->defaultButton() == button() && m_rule->activeButton() == button();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (button()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && button()->isEnabled())
+            button()->animateClick();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPushButton *button() const { return static_cast<QPushButton *>(widget()); }
+
+    QPointer<const DefaultButtonRule> m_rule;
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -328,6 +390,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new AccessibleQueryBox(static_cast<QComboBox *>(widget));
     if (className == u"QTabBar"_s)
         return new AccessibleTabBar(static_cast<QTabBar *>(widget));
+    if (className == u"QPushButton"_s) {
+        const QWidget *window = widget->window();
+        if (const auto *rule = window->findChild<DefaultButtonRule *>(QString(), Qt::FindDirectChildrenOnly))
+            return new AccessibleRuledButton(static_cast<QPushButton *>(widget), rule);
+    }
     // Qt makes a tab widget's page stack a layered pane, which Orca announces
     // as "布局面板" whenever the focus enters a page; it only holds the pages.
     if (className == u"QStackedWidget"_s && widget->objectName() == u"qt_tabwidget_stackedwidget"_s)

@@ -8,6 +8,8 @@
 // - a tab bar counts its tabs (and scroll buttons only while they show);
 // - a tab widget's page stack is a plain container, not a nameless pane, and
 //   holds the current page only;
+// - a button of the window is reported as the default one only while it is
+//   the Enter key's default button and no other button has the focus;
 // - a control can hand its accessible focus on to one of its children when
 //   it gains the focus (the current tab, the current row);
 // - an Announcer makes the outcome of an action heard where the user is.

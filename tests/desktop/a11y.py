@@ -58,6 +58,24 @@ def find(root, role, name, visible=True):
     raise Failure(f"no {'visible ' if visible else ''}{role} named {name!r} on the accessibility bus")
 
 
+def query_edit(app):
+    """The edit inside the query box, which takes the typing; unnamed, the box names it."""
+    combo = find(app, "combo box", "要查询的食物")
+    edit = next((acc for acc in walk(combo) if acc.getRoleName() == "text"), None)
+    if edit is None:
+        raise Failure("the query box has no editable text on the accessibility bus")
+    return edit
+
+
+def spoken_name(accessible):
+    """The name a screen reader says for it: an unnamed edit inside a combo box is the box's."""
+    if not accessible.name and accessible.getRoleName() == "text":
+        parent = accessible.parent
+        if parent is not None and parent.getRoleName() == "combo box":
+            return parent.name
+    return accessible.name
+
+
 def describe(accessible):
     return f"{accessible.getRoleName()} {accessible.name!r}" if accessible is not None else "nothing"
 

@@ -26,12 +26,12 @@ CONTROLS = [
     ("push button", "更多查询"),
     ("push button", "查询"),
     ("combo box", "要查询的食物"),
-    ("text", "要查询的食物"),  # the edit inside the query box, which takes the typing
     ("list", "食物搭配列表"),
     ("text", "查询结果"),
     ("page tab", "Tirmuna"),
     ("page tab", "关于"),
-    ("status bar", "状态栏"),
+    # Unnamed: Orca says its role word, 状态栏, then the line it shows.
+    ("status bar", ""),
     # A text shown on screen is the name of its label, read as it is shown.
     ("label", "当前数据库版本:1.0.20131128.409"),
     ("label", "如：“猪肉”或“柿子和螃蟹”"),
@@ -75,8 +75,17 @@ def check_controls(a11y, app, checks):
 
     # A control a screen reader can land on but cannot name is announced as just its role.
     unnamed = [a11y.describe(acc) for acc in a11y.walk(app)
-               if a11y.showing(acc) and acc.getState().contains(a11y.pyatspi.STATE_FOCUSABLE) and not acc.name]
+               if a11y.showing(acc) and acc.getState().contains(a11y.pyatspi.STATE_FOCUSABLE)
+               and not a11y.spoken_name(acc)]
     checks.check("every visible focusable control has a name", not unnamed, ", ".join(unnamed))
+    # The edit inside the query box is named by the box only: Orca read an empty box by
+    # its edit's name as the box's text, saying the name twice.
+    edit = a11y.query_edit(app)
+    checks.check("the query box's edit is unnamed and undescribed", not edit.name and not edit.description,
+                 f"named {edit.name!r}, described {edit.description!r}")
+    panels = [a11y.describe(acc) for acc in a11y.walk(app) if acc.getRoleName() == "panel" and acc.name
+              and any(child.getRoleName() == "list" for child in acc)]
+    checks.check("no named panel around the pair list", not panels, ", ".join(panels))
 
     tabs = a11y.find(app, "page tab list", "页面标签")
     children = [a11y.describe(child) for child in tabs]
@@ -105,9 +114,7 @@ def check_controls(a11y, app, checks):
 
 def check_searches(a11y, app, tirmuna_query, checks):
     combo = a11y.find(app, "combo box", "要查询的食物")
-    edit = next((acc for acc in a11y.walk(combo) if acc.getRoleName() == "text"), None)
-    if edit is None:
-        raise Failure("the query box has no editable text on the accessibility bus")
+    edit = a11y.query_edit(app)
     button = a11y.find(app, "push button", "查询")
     pane = a11y.find(app, "text", "查询结果")
     frame = a11y.find(app, "frame", APP_CAPTION)
@@ -141,11 +148,11 @@ def walk_chain(dt, a11y, recorder, key, expected, checks, label):
         # Some controls report focus twice: the control, then its inner part (the query box's
         # edit) or the child it hands the focus on to (the current tab). Take the last.
         try:
-            desktop.poll(f"the focus on {name}", lambda: recorder.events[-1].name == name, timeout=5,
+            desktop.poll(f"the focus on {name}", lambda: a11y.spoken_name(recorder.events[-1]) == name, timeout=5,
                          pump=a11y.pump)
         except Failure:
             pass
-        seen.append(recorder.events[-1].name)
+        seen.append(a11y.spoken_name(recorder.events[-1]))
     checks.check(f"{label} announces {' → '.join(expected)}", seen == expected, f"announced {' → '.join(seen)}")
 
 

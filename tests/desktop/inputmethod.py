@@ -53,7 +53,7 @@ def confirm_focus(a11y, app, box, after):
 
 def to_query_box(dt, a11y, app, switch_on):
     """From the start state to the query box by Tab presses, then pinyin on."""
-    box = a11y.find(app, "text", "要查询的食物")
+    box = a11y.query_edit(app)
     desktop.poll("退出 to have the focus at start", lambda: a11y.focused(a11y.find(app, "push button", "退出")),
                  timeout=20, pump=a11y.pump)
     dt.keys("shift+Tab", "shift+Tab", "shift+Tab")

@@ -12,14 +12,24 @@ Two things differ from a plain `orca`:
   Orca of the user on the machine, and this one serves only the test's own
   private accessibility bus.
 
-usage: orca_logged.py LOG [NAME=VALUE ...]   (VALUE a Python literal)
+With --speech-only the log holds only what Orca speaks, each line after the
+time it was written (seconds since the epoch): Orca then writes none of its
+debug output, which costs it time a user's Orca does not spend, as a timing
+of its speech wants. It also writes how long each of Orca's searches for a
+list's focused row took ("ROW SEARCH: MS", after the time it began), the
+share of the wait that a benchmark wants to tell apart from the rest.
+
+usage: orca_logged.py LOG [--speech-only] [NAME=VALUE ...]   (VALUE a Python literal)
 """
 
 import ast
 import runpy
 import sys
+import time
 
 log_path, preferences = sys.argv[1], sys.argv[2:]
+speech_only = "--speech-only" in preferences
+preferences = [p for p in preferences if p != "--speech-only"]
 sys.argv = ["orca"]
 
 from orca import debug, settings  # noqa: E402  (Debian's python3 module of the orca package)
@@ -33,6 +43,29 @@ for preference in preferences:
 debug.debugFile = open(log_path, "w", buffering=1, encoding="utf-8", errors="replace")
 debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
+if speech_only:
+    def spoken_only(level, text="", timestamp=False, *more, **named):
+        if text.startswith("SPEECH OUTPUT:"):
+            debug.debugFile.write(f"{time.time():.6f} {text}\n")
+
+    debug.debugLevel = debug.LEVEL_OFF
+    debug.println = spoken_only
+
+    # Orca asks a list without a selection interface for its rows' states
+    # one by one from the first, in this call. (Imported only here, after the
+    # preferences are set: the module reads Orca's settings as it loads.)
+    from orca import script_utilities
+
+    search = script_utilities.Utilities.focusedChild
+
+    def timed_search(self, obj):
+        began = time.time()
+        try:
+            return search(self, obj)
+        finally:
+            debug.debugFile.write(f"{began:.6f} ROW SEARCH: {(time.time() - began) * 1000:.1f}\n")
+
+    script_utilities.Utilities.focusedChild = timed_search
 
 launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
 launcher["otherOrcas"] = lambda: []

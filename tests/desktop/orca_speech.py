@@ -19,6 +19,7 @@ usage: orca_speech.py TIRMUNA TIRMUNA_QUERY
 
 import os
 import re
+import select
 import subprocess
 import sys
 import time
@@ -31,13 +32,21 @@ ORCA_PREFERENCES = ["enablePositionSpeaking=True", "doubleClickTimeout=2.0"]
 SPEECHD_CONF = 'AudioOutputMethod "libao"\nDefaultModule espeak-ng\n'
 
 NO_RESULT = "对不起,没有查到您要的信息"
+HINT = "如：“猪肉”或“柿子和螃蟹”"
+VERSION_LINE = "当前数据库版本:1.0.20131128.409"
 ABOUT_TEXT_END = "我为人人 人人为我"
+
+
+def reason(line):
+    """What a pair row says after its label: its line without the line's own pair."""
+    return line.split(" ", 1)[1]
 
 
 def steps(lines):
     """(what, keys, words Orca must speak in this order, words it must not speak).
 
-    A key ("type", TEXT, QUERY) types TEXT at the end of the query box, which then holds QUERY.
+    A key ("paste", TEXT, QUERY) pastes TEXT with Ctrl+V where the query box's cursor is, or
+    over its selection, and the box then holds QUERY.
 
     A word to speak is a part of one spoken line, each on a later line than the one
     before; a word not to speak is a whole line.
@@ -49,30 +58,40 @@ def steps(lines):
         ("Tab onto the page tabs", ["Tab"], ["Tirmuna 选项卡", "2 的 1"], ["4 的 1."]),
         # 5, 6: no row selected, said so; no nameless pane on the way in.
         ("Tab into the pair list, no row selected", ["Tab"],
-         ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板"]),
+         ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板", "食物搭配与查询结果 面板."]),
         ("Tab to the result pane", ["Tab"], ["查询结果 文本"], []),
-        ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框"], []),
-        ("type 猪肉", [("type", "猪肉", "猪肉")], [], []),
+        # The box's name and hint, each once.
+        ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框", HINT], ["要查询的食物."]),
+        ("paste 猪肉", [("paste", "猪肉", "猪肉")], [], []),
         # 1: the outcome where the user is.
         ("Enter: a search with 16 entries", ["Return"], ["查到 16 条信息"], []),
-        ("type 和柿子 after it", ["End", ("type", "和柿子", "猪肉和柿子")], [], []),
+        ("paste 和柿子 after it", ["End", ("paste", "和柿子", "猪肉和柿子")], [], []),
         ("Enter: a search with none", ["Return"], [NO_RESULT], []),
         ("select the query", ["ctrl+a"], ["已选中"], []),
-        ("type 柿子和螃蟹 over it", [("type", "柿子和螃蟹", "柿子和螃蟹")], [], []),
+        ("paste 柿子和螃蟹 over it", [("paste", "柿子和螃蟹", "柿子和螃蟹")], [], []),
         ("Tab to 查询", ["Tab"], ["查询 按钮"], []),
         ("Space on 查询: a search with one line", ["space"], [lines[132]], []),
+        # Orca's status-bar command names the window's default button: 查询 once a key was
+        # pressed in the query box, never the focused 更多查询. (Qt 6.4 tells screen readers of
+        # no change of a button's default state, so Orca may still name 查询, as it read it.)
+        ("Orca's status-bar command on 查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
+         ["状态栏", VERSION_LINE, "默认按钮为 查询"], []),
+        ("Tab to 更多查询", ["Tab"], ["更多查询 按钮"], []),
+        ("Orca's status-bar command on 更多查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
+         ["状态栏", VERSION_LINE], ["默认按钮为 更多查询", "默认按钮为 更多查询."]),
+        ("Shift+Tab back to 查询", ["shift+Tab"], ["查询 按钮"], []),
         # 3: the box holding text keeps its name.
         ("Shift+Tab back to the filled query box", ["shift+Tab"],
          ["要查询的食物 可编辑的组合框", "柿子和螃蟹"], ["柿子和螃蟹 可编辑的组合框."]),
         ("Shift+Tab to the result pane", ["shift+Tab"], ["查询结果 文本"], []),
         ("Shift+Tab to the pair list", ["shift+Tab"], ["食物搭配列表", "未选中任何搭配"], []),
-        # 1: a row selection says the row's line.
-        ("Down: the first row", ["Down"], ["菠菜+乳酪", "197 的 1", lines[0]], []),
-        ("Down: the second row", ["Down"], ["菠菜+瘦肉", "197 的 2", lines[1]], []),
+        # 1: a row says its pair, its place and the reason its line gives; the pair once.
+        ("Down: the first row", ["Down"], ["菠菜+乳酪", "197 的 1", reason(lines[0])], [lines[0]]),
+        ("Down: the second row", ["Down"], ["菠菜+瘦肉", "197 的 2", reason(lines[1])], [lines[1]]),
         ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡", "2 的 1"], []),
         # 5: entering the list says the selected row and its place.
         ("Tab into the pair list, a row selected", ["Tab"],
-         ["食物搭配列表", "菠菜+瘦肉", "197 的 2", lines[1]], ["布局面板"]),
+         ["食物搭配列表", "菠菜+瘦肉", "197 的 2", reason(lines[1])], ["布局面板", lines[1]]),
         ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡"], []),
         # 2: the hint reads as shown.
         ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
@@ -85,7 +104,7 @@ def steps(lines):
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         # 2: Orca's status-bar command reads the version as shown.
         ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", "当前数据库版本:1.0.20131128.409"], ["数据库版本.", "状态."]),
+         ["状态栏", VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
     ]
 
 
@@ -108,9 +127,14 @@ class SpeechLog:
         self._partial += self._file.read()
         *complete, self._partial = self._partial.split("\n")
         for line in complete:
-            match = self.LINE.search(line)
-            if match:
-                self.spoken.append(match.group(1).strip())
+            entry = self.entry(line)
+            if entry is not None:
+                self.spoken.append(entry)
+
+    def entry(self, line):
+        """What the log line adds to `spoken`: the spoken text, or None."""
+        match = self.LINE.search(line)
+        return match.group(1).strip() if match else None
 
     def wait_for(self, words, start, timeout, process):
         """Waits until words are spoken in this order from spoken line `start` on."""
@@ -153,36 +177,47 @@ def silent_speech(dt):
         f.write("default_driver=null\n")
 
 
-def type_text(dt, a11y, edit, text, query):
-    """Types text at the end of the query box, one character at a time, until it holds query.
+# Owns the X clipboard with the given text until it is ended; GTK comes with Orca.
+CLIPBOARD_OWNER = """\
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).set_text(sys.argv[1], -1)
+Gdk.Display.get_default().sync()
+print("owned", flush=True)
+Gtk.main()
+"""
 
-    xdotool types a character missing from the keyboard map by mapping it to a spare key
-    for the moment; on a loaded machine the window may read that key once it is mapped to
-    another character, so each character is read back and typed again when it came out
-    wrong."""
-    done = len(query) - len(text)
-    for i, character in enumerate(text):
-        want = query[:done + i + 1]
-        for _ in range(5):
-            before = a11y.text_of(edit)
-            dt.run(["xdotool", "type", character])
-            try:
-                desktop.poll(f"the query box to change from {before!r}", lambda: a11y.text_of(edit) != before,
-                             timeout=10, pump=a11y.pump)
-            except Failure:
-                continue
-            if a11y.text_of(edit) == want:
-                break
-            dt.keys("BackSpace")
-            desktop.poll(f"the query box to read {want[:-1]!r}", lambda: a11y.text_of(edit) == want[:-1],
-                         timeout=10, pump=a11y.pump)
-        else:
-            raise Failure(f"typing {character!r}: the query box reads {a11y.text_of(edit)!r}, not {want!r}")
+
+def paste(dt, a11y, edit, text, query):
+    """Pastes text into the query box with Ctrl+V, as a user sends Chinese, until it holds query.
+
+    Typed one character at a time, xdotool maps each Chinese character to a spare key for the
+    moment and back again; Orca's log showed each such key pressed but never released, once the
+    next one 30 s late, and a loaded machine lost characters. Ctrl+V is two keys of the keyboard
+    map and a key press in the query box, as typing is; the box is read back, however long the
+    window takes."""
+    owner = dt.spawn([sys.executable, "-c", CLIPBOARD_OWNER, text], name="clipboard",
+                     env={"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory"}, stdout=subprocess.PIPE,
+                     stderr=open(dt.log_path("clipboard"), "ab"))
+    try:
+        ready, _, _ = select.select([owner.stdout], [], [], 60)
+        if not ready or owner.stdout.readline().strip() != b"owned":
+            raise Failure(f"the clipboard owner did not take the clipboard for {text!r}")
+        dt.keys("ctrl+v")
+        try:
+            desktop.poll(f"the query box to read {query!r}", lambda: a11y.text_of(edit) == query,
+                         timeout=90, pump=a11y.pump)
+        except Failure:
+            raise Failure(f"pasting {text!r}: the query box reads {a11y.text_of(edit)!r}, not {query!r}") from None
+    finally:
+        dt.stop(owner)
 
 
 def press(dt, a11y, edit, key):
     if isinstance(key, tuple):
-        type_text(dt, a11y, edit, *key[1:])
+        paste(dt, a11y, edit, *key[1:])
     else:
         dt.keys(key)
 
@@ -211,8 +246,7 @@ def body(dt):
     process = dt.spawn([tirmuna], name="tirmuna", env=zh)
     app = a11y.application(process)
     dt.x_window(process)
-    combo = a11y.find(app, "combo box", "要查询的食物")
-    edit = next(acc for acc in a11y.walk(combo) if acc.getRoleName() == "text")
+    edit = a11y.query_edit(app)
     log = SpeechLog(os.path.join(dt.root, "orca-debug.log"))
     dt.log_path("orca-debug")  # printed with the others on failure
     orca = dt.spawn([sys.executable, os.path.join(HERE, "orca_logged.py"), log.path, *ORCA_PREFERENCES],
@@ -237,7 +271,7 @@ def body(dt):
             checks.check(f"{what}: Orca does not speak {' or '.join(never)}", not wrong, f"heard {wrong}")
 
     log.read()
-    for noise in ("布局面板", "查询示例"):
+    for noise in ("布局面板", "查询示例", "食物搭配与查询结果", "状态栏 状态栏", "默认按钮为 更多查询"):
         checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
     checks.check("the page tabs never counted as four", not any(re.search(r"\b4 的 [12]\b", line)
                                                              for line in log.spoken))

@@ -19,7 +19,11 @@ PairListBox::PairListBox(QWidget *parent)
 
 void PairListBox::describeSelection()
 {
-    setAccessibleDescription(selectionModel()->hasSelection() ? QString() : u"未选中任何搭配"_s);
+    // Setting a description sends a change event even when it stays the
+    // same, and a screen reader spends time on each one.
+    const QString description = selectionModel()->hasSelection() ? QString() : u"未选中任何搭配"_s;
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void PairListBox::focusInEvent(QFocusEvent *event)
@@ -49,6 +53,14 @@ void PairListBox::paintEvent(QPaintEvent *event)
     ring.rect = visualItemRect(item(0));
     ring.backgroundColor = palette().color(QPalette::Base);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+}
+
+// A line is its pair, a space, then why; the pair may be spelt otherwise
+// than the row's label ("蟹" for "螃蟹"), so the line's own first word goes.
+QString pairRowReason(const QString &line)
+{
+    const qsizetype space = line.indexOf(u' ');
+    return space < 0 ? QString() : line.mid(space + 1).trimmed();
 }
 
 PairRowDelegate::PairRowDelegate(int rowHeight, QObject *parent)

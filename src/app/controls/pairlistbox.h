@@ -25,6 +25,10 @@ private:
     void describeSelection();
 };
 
+// What a screen reader says of a row after its label: the reason its line
+// gives, without the line's own pair.
+QString pairRowReason(const QString &line);
+
 #include <QStyledItemDelegate>
 
 // Draws each row of the pair list at a fixed height, as the common styles
