@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString delimiter = text.mid(unitAt(text, 0) % (n + 1), unitAt(text, 1) % 4);
     const QString replacement = text.mid(unitAt(text, 4) % (n + 1), unitAt(text, 5) % 4);
 
-    for (const qsizetype count : {qsizetype(0), qsizetype(1), n - 1, n, n + 1,
-                                  qsizetype(unitAt(text, 0)), qsizetype(unitAt(text, -1))}) {
+    for (const qsizetype count :
+         {qsizetype(0), qsizetype(1), n - 1, n, n + 1, qsizetype(unitAt(text, 0)), qsizetype(unitAt(text, -1))}) {
         const quint16 c = quint16(count);
         FUZZ_CHECK(TakeLeft(text, c) == text.left(c));
     }
@@ -145,7 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(Text::find(delimiter, text, from) == modelFind(delimiter, text, from));
     FUZZ_CHECK(Text::find(plus, text) == modelFind(plus, text, 1));
 
-    FUZZ_CHECK(Text::replaceEvery(text, delimiter, replacement)
-               == modelReplaceEvery(text, delimiter, replacement));
+    FUZZ_CHECK(Text::replaceEvery(text, delimiter, replacement) == modelReplaceEvery(text, delimiter, replacement));
     return 0;
 }

@@ -39,7 +39,10 @@ namespace {
 class RecordingOpener final : public UrlOpener
 {
 public:
-    explicit RecordingOpener(QStringList *urls) : m_urls(urls) {}
+    explicit RecordingOpener(QStringList *urls)
+        : m_urls(urls)
+    {
+    }
     void openUrl(const QString &url) override { m_urls->append(url); }
 
 private:
@@ -180,8 +183,8 @@ void TestMainWindow::searchFor(const QString &query)
 // line edit, the page control for its tab bar.
 QString TestMainWindow::focusedControl() const
 {
-    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s,
-                                         u"Memo_Info"_s, u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s,
+    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,     u"PageControl1"_s,  u"ListBox1"_s,
+                                         u"Memo_Info"_s, u"ComboBox1"_s,   u"Button_Search"_s, u"Button4"_s,
                                          u"Memo_DB"_s,   u"Edit_SoftVer"_s};
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (controls.contains(w->objectName()))
@@ -338,7 +341,7 @@ void TestMainWindow::qtWordsInChinese()
 
 void TestMainWindow::tabChain_data()
 {
-    QTest::addColumn<QString>("start");  // "" for the start focus, else the control clicked first
+    QTest::addColumn<QString>("start"); // "" for the start focus, else the control clicked first
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QStringList>("visited");
@@ -464,27 +467,40 @@ void TestMainWindow::tabLeavesTheResultPane()
 
 void TestMainWindow::enterRules_data()
 {
-    QTest::addColumn<QString>("typed");       // committed into the query box first
-    QTest::addColumn<QByteArray>("focusOn");  // where Enter is pressed
+    QTest::addColumn<QString>("typed");      // committed into the query box first
+    QTest::addColumn<QByteArray>("focusOn"); // where Enter is pressed
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("enters");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("outcome");
 
     const auto none = Qt::KeyboardModifiers();
-    QTest::newRow("first Enter in the query box runs no search") << QString() << QByteArray("ComboBox1") << 0 << 1 << none << u"nothing"_s;
-    QTest::newRow("second Enter in the query box searches") << QString() << QByteArray("ComboBox1") << 0 << 2 << none << u"search"_s;
-    QTest::newRow("Enter after typing searches") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << none << u"search"_s;
-    QTest::newRow("keypad Enter searches") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::KeypadModifier) << u"search"_s;
-    QTest::newRow("Shift+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
-    QTest::newRow("Ctrl+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ControlModifier) << u"nothing"_s;
-    QTest::newRow("Alt+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::AltModifier) << u"nothing"_s;
-    QTest::newRow("Enter in the pair list searches") << u"猪肉"_s << QByteArray("ListBox1") << 0 << 1 << none << u"search"_s;
-    QTest::newRow("Enter on another button presses it") << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << none << u"update link"_s;
-    QTest::newRow("Shift+Enter on a button presses nothing") << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
-    QTest::newRow("Enter in the result pane starts a line") << u"猪肉"_s << QByteArray("Memo_Info") << 0 << 1 << none << u"new line"_s;
-    QTest::newRow("Enter on the About page runs no search") << u"猪肉"_s << QByteArray("PageControl1") << 1 << 1 << none << u"nothing"_s;
-    QTest::newRow("Enter right after start exits") << QString() << QByteArray("Button1") << 0 << 1 << none << u"exit"_s;
+    QTest::newRow("first Enter in the query box runs no search")
+        << QString() << QByteArray("ComboBox1") << 0 << 1 << none << u"nothing"_s;
+    QTest::newRow("second Enter in the query box searches")
+        << QString() << QByteArray("ComboBox1") << 0 << 2 << none << u"search"_s;
+    QTest::newRow("Enter after typing searches")
+        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << none << u"search"_s;
+    QTest::newRow("keypad Enter searches")
+        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::KeypadModifier) << u"search"_s;
+    QTest::newRow("Shift+Enter does not search")
+        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+    QTest::newRow("Ctrl+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1
+                                                << Qt::KeyboardModifiers(Qt::ControlModifier) << u"nothing"_s;
+    QTest::newRow("Alt+Enter does not search")
+        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::AltModifier) << u"nothing"_s;
+    QTest::newRow("Enter in the pair list searches")
+        << u"猪肉"_s << QByteArray("ListBox1") << 0 << 1 << none << u"search"_s;
+    QTest::newRow("Enter on another button presses it")
+        << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << none << u"update link"_s;
+    QTest::newRow("Shift+Enter on a button presses nothing")
+        << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+    QTest::newRow("Enter in the result pane starts a line")
+        << u"猪肉"_s << QByteArray("Memo_Info") << 0 << 1 << none << u"new line"_s;
+    QTest::newRow("Enter on the About page runs no search")
+        << u"猪肉"_s << QByteArray("PageControl1") << 1 << 1 << none << u"nothing"_s;
+    QTest::newRow("Enter right after start exits")
+        << QString() << QByteArray("Button1") << 0 << 1 << none << u"exit"_s;
 }
 
 void TestMainWindow::enterRules()
@@ -525,9 +541,9 @@ void TestMainWindow::enterRules()
 
 void TestMainWindow::keyPressMakesSearchDefault_data()
 {
-    QTest::addColumn<int>("key");          // Qt::Key, or 0 for an input-method event
+    QTest::addColumn<int>("key"); // Qt::Key, or 0 for an input-method event
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("text");     // the key's text as X11 delivers it, or the commit
+    QTest::addColumn<QString>("text"); // the key's text as X11 delivers it, or the commit
     QTest::addColumn<bool>("makesDefault");
 
     const int none = Qt::NoModifier;
@@ -681,9 +697,9 @@ void TestMainWindow::searchInWindow_data()
 
     QTest::newRow("pair") << u"柿子和螃蟹"_s << u"螃蟹+柿子"_s << QList<int>{132};
     QTest::newRow("pair found both ways") << u"鸡蛋和豆浆"_s << u"豆浆+鸡蛋"_s << QList<int>{234, 7, 377};
-    QTest::newRow("one food keeps the caption") << u"猪肉"_s << u"Tirmuna1.0.20131128"_s
-                                                << QList<int>{41, 45, 79, 102, 122, 169, 177, 198, 199, 200,
-                                                              201, 202, 203, 204, 224, 259};
+    QTest::newRow("one food keeps the caption")
+        << u"猪肉"_s << u"Tirmuna1.0.20131128"_s
+        << QList<int>{41, 45, 79, 102, 122, 169, 177, 198, 199, 200, 201, 202, 203, 204, 224, 259};
     QTest::newRow("nothing found") << u"石头"_s << u"Tirmuna1.0.20131128"_s << QList<int>{};
     // As in tirmuna-query, a leading byte-order mark is an ordinary character.
     QTest::newRow("leading byte-order mark") << u"\uFEFF猪肉"_s << u"Tirmuna1.0.20131128"_s << QList<int>{};
@@ -871,7 +887,8 @@ void TestMainWindow::escapedExceptionsAreShown()
     QTest::qWait(0);
 
     // An exception escaping plain event handling is caught by the application too.
-    struct Thrower final : QObject {
+    struct Thrower final : QObject
+    {
         bool event(QEvent *) override { throw std::runtime_error("event"); }
     } thrower;
     watch = {};
@@ -1021,7 +1038,8 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QCOMPARE(iface->text(QAccessible::Name), spoken);
 
     const SearchResult result = pairSearch(KnowledgeBase::builtIn(), query);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), QString(result.paneText).replace(u"\r\n"_s, u"\n"_s));
+    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(),
+             QString(result.paneText).replace(u"\r\n"_s, u"\n"_s));
     QCOMPARE(m_form->windowTitle(), result.captionChanges ? result.caption : u"Tirmuna1.0.20131128"_s);
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(0), QString());
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
@@ -1092,8 +1110,7 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault_data()
     QTest::newRow("query box after a key") << 5 << true << 0 << u"ComboBox1"_s << u"Button_Search"_s;
     QTest::newRow("on 查询 after a key") << 5 << true << 1 << u"Button_Search"_s << u"Button_Search"_s;
     QTest::newRow("on 更多查询 after a key") << 5 << true << 2 << u"Button4"_s << QString();
-    QTest::newRow("round to the page tabs after a key") << 5 << true << 5 << u"PageControl1"_s
-                                                        << u"Button_Search"_s;
+    QTest::newRow("round to the page tabs after a key") << 5 << true << 5 << u"PageControl1"_s << u"Button_Search"_s;
 }
 
 // Orca names the default button of a window (its status-bar command); a

@@ -39,8 +39,8 @@ Run finish(QProcess &process)
 {
     if (!process.waitForFinished(30000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
 }
 
 // The environment of a user whose first language is Simplified Chinese, or
@@ -278,11 +278,12 @@ void TestQueryCli::writeErrors_data()
         << false;
     QTest::newRow("closed, --lines") << Closed << QList<QByteArray>{"--lines"} << 3 << closed << false;
     QTest::newRow("closed, --help") << Closed << QList<QByteArray>{"--help"} << 3 << closed << false;
-    QTest::newRow("pipe without reader, a pair") << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << broken << false;
-    QTest::newRow("pipe without reader, --pairs") << PipeWithoutReader << QList<QByteArray>{"--pairs"} << 3 << broken << false;
-    QTest::newRow("pipe without reader, in Chinese")
-        << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << QByteArray("tirmuna-query: 写入错误：管道已断开\n")
-        << true;
+    QTest::newRow("pipe without reader, a pair")
+        << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3 << broken << false;
+    QTest::newRow("pipe without reader, --pairs")
+        << PipeWithoutReader << QList<QByteArray>{"--pairs"} << 3 << broken << false;
+    QTest::newRow("pipe without reader, in Chinese") << PipeWithoutReader << QList<QByteArray>{"柿子和螃蟹"} << 3
+                                                     << QByteArray("tirmuna-query: 写入错误：管道已断开\n") << true;
 }
 
 void TestQueryCli::writeErrors()
@@ -400,11 +401,13 @@ void TestQueryCli::messagesFollowTheLocale()
     QCOMPARE(help.exitCode, 0);
     const QList<QByteArray> helpLines = help.out.split('\n');
     QVERIFY(helpLines.size() > 8);
-    QCOMPARE(helpLines[0], chinese ? "用法：tirmuna-query [选项] 查询词..." : "Usage: tirmuna-query [options] QUERY...");
+    QCOMPARE(helpLines[0],
+             chinese ? "用法：tirmuna-query [选项] 查询词..." : "Usage: tirmuna-query [options] QUERY...");
     QCOMPARE(helpLines[2], chinese ? "查询哪些食物不宜同食，以及原因。"
                                    : "Looks up which foods should not be eaten together, and why.");
-    QVERIFY(help.out.contains(chinese ? "  --pairs        按顺序输出食物对列表的各项（共 197 行）。\n"
-                                      : "  --pairs        Print the labels of the pair list, in order (197 lines).\n"));
+    QVERIFY(help.out.contains(chinese
+                                  ? "  --pairs        按顺序输出食物对列表的各项（共 197 行）。\n"
+                                  : "  --pairs        Print the labels of the pair list, in order (197 lines).\n"));
     QCOMPARE(helpLines.last(), "");
     QVERIFY2(helpLines[helpLines.size() - 2].contains(chinese ? "并非医疗建议" : "not medical advice"),
              helpLines[helpLines.size() - 2].constData());
@@ -423,7 +426,7 @@ void TestQueryCli::messagesFollowTheLocale()
         } else if (inTable) {
             const qsizetype gap = text.indexOf(u"  "_s, 2);
             const qsizetype start = text.startsWith(u"   "_s) ? text.indexOf(QRegularExpression(u"\\S"_s))
-                                                                : text.indexOf(QRegularExpression(u"\\S"_s), gap);
+                                                              : text.indexOf(QRegularExpression(u"\\S"_s), gap);
             QVERIFY2(start > 0, line.constData());
             descriptionColumns.insert(Text::columns(QStringView(text).first(start)));
         }
@@ -434,13 +437,12 @@ void TestQueryCli::messagesFollowTheLocale()
                                        : "Try 'tirmuna-query --help' for more information.\n";
     const Run missing = runWith({});
     QCOMPARE(missing.exitCode, 2);
-    QCOMPARE(missing.err,
-             (chinese ? "tirmuna-query: 缺少查询词\n" : "tirmuna-query: missing query\n") + tryHelp);
+    QCOMPARE(missing.err, (chinese ? "tirmuna-query: 缺少查询词\n" : "tirmuna-query: missing query\n") + tryHelp);
     const Run unknown = runWith({u"--frobnicate"_s});
     QCOMPARE(unknown.exitCode, 2);
-    QCOMPARE(unknown.err, (chinese ? "tirmuna-query: 未知选项“frobnicate”。\n"
-                                   : "tirmuna-query: Unknown option 'frobnicate'.\n")
-                              + tryHelp);
+    QCOMPARE(unknown.err,
+             (chinese ? "tirmuna-query: 未知选项“frobnicate”。\n" : "tirmuna-query: Unknown option 'frobnicate'.\n")
+                 + tryHelp);
 
     // The C library would give its reason in the language of LC_MESSAGES.
     const Run full = runWith({u"猪肉"_s}, u"/dev/full"_s);
@@ -476,8 +478,10 @@ void TestQueryCli::console_data()
     // more letter between two. Wine's console joins halves written apart, so
     // only a Windows console tells a split pair from a whole one.
     const QString pairs = QString(u"𠮷"_s).repeated(3000);
-    QTest::newRow("outside the BMP, a piece ending inside a pair") << 936 << QStringList{u"--"_s + pairs} << false << 2;
-    QTest::newRow("outside the BMP, pieces ending between pairs") << 936 << QStringList{u"--x"_s + pairs} << false << 2;
+    QTest::newRow("outside the BMP, a piece ending inside a pair")
+        << 936 << QStringList{u"--"_s + pairs} << false << 2;
+    QTest::newRow("outside the BMP, pieces ending between pairs")
+        << 936 << QStringList{u"--x"_s + pairs} << false << 2;
 }
 
 // A console shows what the command means, in every code page: the text
@@ -490,8 +494,7 @@ void TestQueryCli::console()
     QFETCH(bool, chinese);
     QFETCH(int, exitCode);
 
-    const QProcessEnvironment environment =
-        chinese ? chineseEnvironment() : QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment environment = chinese ? chineseEnvironment() : QProcessEnvironment::systemEnvironment();
     if (environment.isEmpty())
         QSKIP("needs a Chinese display language: TIRMUNA_LOCPATH naming a zh_CN.UTF-8 locale under Wine");
 

@@ -37,11 +37,11 @@ public:
     void openUrl(const QString &) override {}
 };
 
-const QStringList Commits = {u"猪肉"_s, u"柿子"_s, u"螃蟹"_s, u"和"_s, u"与"_s, u"豆浆"_s, u"鸡蛋"_s,
-                             u"维生素"_s, u"咖啡"_s, u"海藻"_s, u"田螺"_s, u"蛤"_s, u"【"_s, u"\u3000"_s};
-const QList<Qt::Key> AsciiKeys = {Qt::Key_A, Qt::Key_C, Qt::Key_Z, Qt::Key_1, Qt::Key_Plus, Qt::Key_Space,
-                                  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                                  Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape};
+const QStringList Commits = {u"猪肉"_s,   u"柿子"_s, u"螃蟹"_s, u"和"_s,   u"与"_s, u"豆浆"_s, u"鸡蛋"_s,
+                             u"维生素"_s, u"咖啡"_s, u"海藻"_s, u"田螺"_s, u"蛤"_s, u"【"_s,   u"\u3000"_s};
+const QList<Qt::Key> AsciiKeys = {Qt::Key_A,     Qt::Key_C,         Qt::Key_Z,      Qt::Key_1,    Qt::Key_Plus,
+                                  Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_Home,  Qt::Key_End,       Qt::Key_Up,     Qt::Key_Down, Qt::Key_Escape};
 
 } // namespace
 
@@ -122,9 +122,9 @@ void TestRandomEvents::eventStorm()
         } else if (kind < 55) {
             QTest::keyClick(focus, AsciiKeys.at(random.bounded(AsciiKeys.size())));
         } else if (kind < 70) {
-            static const QList<Qt::KeyboardModifiers> modifiers = {
-                Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
-                Qt::KeypadModifier};
+            static const QList<Qt::KeyboardModifiers> modifiers = {Qt::NoModifier,    Qt::NoModifier,
+                                                                   Qt::ShiftModifier, Qt::ControlModifier,
+                                                                   Qt::AltModifier,   Qt::KeypadModifier};
             const Qt::KeyboardModifiers m = modifiers.at(random.bounded(modifiers.size()));
             QTest::keyClick(focus, m & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, m);
         } else if (kind < 80) {

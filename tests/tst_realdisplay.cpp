@@ -35,7 +35,8 @@ public:
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
+                              nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -45,8 +46,9 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 QList<xcb_atom_t> windowProtocols(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t protocols)
 {
     QList<xcb_atom_t> atoms;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
     if (reply && reply->format == 32) {
         const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
         atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
@@ -121,7 +123,7 @@ void TestRealDisplay::pasteFromNothing()
     QFETCH(QString, how);
 
     QWidget *target = control == u"Memo_Info"_s ? static_cast<QWidget *>(m_form->Memo_Info->viewport())
-                                                 : m_form->ComboBox1->lineEdit();
+                                                : m_form->ComboBox1->lineEdit();
     QTest::mouseClick(target, Qt::LeftButton);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
@@ -143,7 +145,8 @@ void TestRealDisplay::pasteFromNothingKeepsTheSelection_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QKeyCombination>("key");
     for (const QString &control : {u"Memo_Info"_s, u"ComboBox1"_s}) {
-        QTest::addRow("%s, Ctrl+V", qPrintable(control)) << control << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+        QTest::addRow("%s, Ctrl+V", qPrintable(control))
+            << control << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
         QTest::addRow("%s, Shift+Insert", qPrintable(control))
             << control << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
     }
@@ -179,8 +182,9 @@ void TestRealDisplay::pasteStillWorks()
 
 void TestRealDisplay::tabChainBothWays()
 {
-    const QList<QWidget *> chain = {m_form->Button2,   m_form->PageControl1->tabBar(), m_form->ListBox1,
-                                    m_form->Memo_Info, m_form->ComboBox1,              m_form->Button_Search,
+    const QList<QWidget *> chain = {m_form->Button2,   m_form->PageControl1->tabBar(),
+                                    m_form->ListBox1,  m_form->Memo_Info,
+                                    m_form->ComboBox1, m_form->Button_Search,
                                     m_form->Button4,   m_form->Button1};
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
     for (QWidget *expected : chain) {

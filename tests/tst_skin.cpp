@@ -187,8 +187,8 @@ void TestSkin::shippedSettings()
                                           | TSkinData::xcGroupBox | TSkinData::xcStatusBar | TSkinData::xcTab
                                           | TSkinData::xcScrollbar | TSkinData::xcSystemMenu));
     QVERIFY(!skin.skinControls().testAnyFlags(TSkinData::xcMenuItem | TSkinData::xcFastReport));
-    QCOMPARE(skin.Options(), TSkinData::SkinOptions(TSkinData::xoPreview | TSkinData::xoToolbarBK
-                                                    | TSkinData::xoCaptionButtonHint));
+    QCOMPARE(skin.Options(),
+             TSkinData::SkinOptions(TSkinData::xoPreview | TSkinData::xoToolbarBK | TSkinData::xoCaptionButtonHint));
 }
 
 void TestSkin::mainWindowControls()
@@ -323,8 +323,8 @@ void TestSkin::contrast_data()
     QTest::newRow("ring on the list and pane") << c.ring << p.color(QPalette::Base) << 3.0;
     QTest::newRow("ring on the window") << c.ring << p.color(QPalette::Button) << 3.0;
     QTest::newRow("ring on a group box") << c.ring << p.color(QPalette::AlternateBase) << 3.0;
-    QTest::newRow("focus on a selected row") << p.color(QPalette::HighlightedText) << p.color(QPalette::Highlight)
-                                             << 3.0;
+    QTest::newRow("focus on a selected row")
+        << p.color(QPalette::HighlightedText) << p.color(QPalette::Highlight) << 3.0;
 }
 
 void TestSkin::contrast()

@@ -108,8 +108,7 @@ void TestSkinPack::badSkin_data()
     QTest::newRow("an array") << R"([{"name": "试验"}])"_ba << u"must be a JSON object"_s;
     QTest::newRow("a number") << "7"_ba << u"skin.json"_s;
     QTest::newRow("broken JSON") << R"({"name": )"_ba << u"skin.json"_s;
-    QTest::newRow("not UTF-8") << skinWith(u""_s, u"name"_s, u"试验"_s).replace("试验", "\xff\xfe")
-                               << u"skin.json"_s;
+    QTest::newRow("not UTF-8") << skinWith(u""_s, u"name"_s, u"试验"_s).replace("试验", "\xff\xfe") << u"skin.json"_s;
     QTest::newRow("no name") << skinWith(u""_s, u"name"_s, QJsonValue::Undefined) << u"\"name\""_s;
     QTest::newRow("a blank name") << skinWith(u""_s, u"name"_s, u" "_s) << u"\"name\""_s;
     QTest::newRow("no palette") << skinWith(u""_s, u"palette"_s, QJsonValue::Undefined) << u"\"Active\""_s;
@@ -122,14 +121,14 @@ void TestSkinPack::badSkin_data()
                                      << u"no role \"Accent\""_s;
     QTest::newRow("a colour by name") << skinWith(u"palette/Active"_s, u"Base"_s, u"white"_s)
                                       << u"\"Base\" as \"#rrggbb\""_s;
-    QTest::newRow("a colour with alpha") << skinWith(u"palette/Active"_s, u"Base"_s, u"#80ffffff"_s)
-                                         << u"\"Base\" as \"#rrggbb\""_s;
+    QTest::newRow("a colour with alpha")
+        << skinWith(u"palette/Active"_s, u"Base"_s, u"#80ffffff"_s) << u"\"Base\" as \"#rrggbb\""_s;
     QTest::newRow("a colour not hex") << skinWith(u"palette/Active"_s, u"Base"_s, u"#ffffgg"_s)
                                       << u"\"Base\" as \"#rrggbb\""_s;
-    QTest::newRow("a colour as a number") << skinWith(u"palette/Active"_s, u"Base"_s, 0xffffff)
-                                          << u"\"Base\" as \"#rrggbb\""_s;
-    QTest::newRow("a named colour missing") << skinWith(u"colours"_s, u"ring"_s, QJsonValue::Undefined)
-                                            << u"\"ring\""_s;
+    QTest::newRow("a colour as a number")
+        << skinWith(u"palette/Active"_s, u"Base"_s, 0xffffff) << u"\"Base\" as \"#rrggbb\""_s;
+    QTest::newRow("a named colour missing")
+        << skinWith(u"colours"_s, u"ring"_s, QJsonValue::Undefined) << u"\"ring\""_s;
     QTest::newRow("an unknown named colour") << skinWith(u"colours"_s, u"glow"_s, u"#ffffff"_s) << u"\"glow\""_s;
     QTest::newRow("a size missing") << skinWith(u"metrics"_s, u"ringWidth"_s, QJsonValue::Undefined)
                                     << u"\"ringWidth\""_s;
@@ -139,8 +138,7 @@ void TestSkinPack::badSkin_data()
     QTest::newRow("a size not whole") << skinWith(u"metrics"_s, u"ringWidth"_s, 1.5) << u"\"ringWidth\""_s;
     QTest::newRow("a size as text") << skinWith(u"metrics"_s, u"ringWidth"_s, u"2"_s) << u"\"ringWidth\""_s;
     QTest::newRow("an unknown size") << skinWith(u"metrics"_s, u"padding"_s, 3) << u"\"padding\""_s;
-    QTest::newRow("oversize") << skinWith(u""_s, u"description"_s, QString(40 * 1024, u'x'))
-                              << u"at most 32768"_s;
+    QTest::newRow("oversize") << skinWith(u""_s, u"description"_s, QString(40 * 1024, u'x')) << u"at most 32768"_s;
 }
 
 void TestSkinPack::badSkin()

@@ -143,7 +143,8 @@ void TestStartup::noBusIsStarted()
     const QString ran = tools.filePath(u"xdg-open.ran"_s);
     QTRY_VERIFY_WITH_TIMEOUT(readAll(ran).contains("\nPATH="), 120'000);
     const QByteArray opened = readAll(ran);
-    const QByteArray expected = busAddress.isEmpty() ? QByteArray() : "DBUS_SESSION_BUS_ADDRESS=" + busAddress.toUtf8();
+    const QByteArray expected = busAddress.isEmpty() ? QByteArray()
+                                                     : "DBUS_SESSION_BUS_ADDRESS=" + busAddress.toUtf8();
     QByteArray seen;
     for (const QByteArray &line : opened.split('\n')) {
         if (line.startsWith("DBUS_SESSION_BUS_ADDRESS="))
@@ -210,8 +211,9 @@ void TestStartup::noChineseFace()
     QFile config(fonts.filePath(u"fonts.conf"_s));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                 "<fontconfig>\n  <dir>" + dejaVu.toUtf8() + "</dir>\n  <cachedir>"
-                 + fonts.path().toUtf8() + "/cache</cachedir>\n</fontconfig>\n");
+                 "<fontconfig>\n  <dir>"
+                 + dejaVu.toUtf8() + "</dir>\n  <cachedir>" + fonts.path().toUtf8()
+                 + "/cache</cachedir>\n</fontconfig>\n");
     config.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

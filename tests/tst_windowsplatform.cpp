@@ -153,8 +153,7 @@ void TestWindowsPlatform::mainIcon()
         static BOOL CALLBACK take(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR self)
         {
             auto *first = reinterpret_cast<FirstGroup *>(self);
-            first->name = IS_INTRESOURCE(name) ? u"#%1"_s.arg(quintptr(name))
-                                               : QString::fromWCharArray(name);
+            first->name = IS_INTRESOURCE(name) ? u"#%1"_s.arg(quintptr(name)) : QString::fromWCharArray(name);
             return FALSE;
         }
     } first;
@@ -175,7 +174,8 @@ void TestWindowsPlatform::manifest()
 {
     QFETCH(QString, program);
     QFETCH(bool, commonControls);
-    const QByteArray manifest = resource(m_modules.value(program), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    const QByteArray manifest = resource(m_modules.value(program), MAKEINTRESOURCEW(1),
+                                         MAKEINTRESOURCEW(24)); // RT_MANIFEST
     QCOMPARE(manifest.contains(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), commonControls);
     QVERIFY(manifest.contains(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"));
 }
@@ -210,7 +210,8 @@ void TestWindowsPlatform::versionRecord()
     QCOMPARE(size, UINT(4));
     QCOMPARE(static_cast<const WORD *>(value)[0], WORD(0x0409));
     QCOMPARE(static_cast<const WORD *>(value)[1], WORD(1252));
-    for (const wchar_t *key : {L"\\StringFileInfo\\040904E4\\FileVersion", L"\\StringFileInfo\\040904E4\\ProductVersion"}) {
+    for (const wchar_t *key :
+         {L"\\StringFileInfo\\040904E4\\FileVersion", L"\\StringFileInfo\\040904E4\\ProductVersion"}) {
         QVERIFY(VerQueryValueW(record.constData(), key, &value, &size));
         QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t *>(value)), u"1.0.0.0"_s);
     }

@@ -88,7 +88,8 @@ QString typedCharacters(const QKeyEvent *key)
     default:
         break;
     }
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers modifiers = key->modifiers()
+                                            & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (modifiers == Qt::ControlModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
         return QString(QChar(key->key() - Qt::Key_A + 1));
     if (modifiers)
@@ -303,7 +304,7 @@ void TForm1::setupFocus()
     // bar stands for it.
     PageControl1->setFocusProxy(nullptr);
     PageControl1->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> order = {Button1,  Button2,   PageControl1->tabBar(), ListBox1,
+    const QList<QWidget *> order = {Button1,   Button2,   PageControl1->tabBar(), ListBox1,
                                     Memo_Info, ComboBox1, Button_Search,          Button4};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));

@@ -8,9 +8,8 @@ using namespace Qt::StringLiterals;
 
 QStringList chineseFacePreferences()
 {
-    return {u"微软雅黑"_s,          u"Microsoft YaHei"_s,     u"Noto Sans CJK SC"_s,
-            u"Source Han Sans SC"_s, u"Source Han Sans CN"_s,  u"WenQuanYi Micro Hei"_s,
-            u"WenQuanYi Zen Hei"_s,  u"Droid Sans Fallback"_s};
+    return {u"微软雅黑"_s,           u"Microsoft YaHei"_s,     u"Noto Sans CJK SC"_s,  u"Source Han Sans SC"_s,
+            u"Source Han Sans CN"_s, u"WenQuanYi Micro Hei"_s, u"WenQuanYi Zen Hei"_s, u"Droid Sans Fallback"_s};
 }
 
 QString chooseChineseFace()
@@ -31,9 +30,9 @@ QString applyChineseFace()
     // Desktops may give some classes fonts of their own (menus, message boxes,
     // the status bar); each keeps its size. Setting the default font drops
     // them, so they are read first and put back after.
-    static const char *const classes[] = {"QMenu",      "QMenuBar",         "QMessageBox", "QTipLabel",
-                                          "QStatusBar", "QLabel",           "QPushButton", "QAbstractItemView",
-                                          "QHeaderView", "QComboMenuItem",  "QTabBar",     "QComboLineEditFont"};
+    static const char *const classes[] = {"QMenu",       "QMenuBar",       "QMessageBox", "QTipLabel",
+                                          "QStatusBar",  "QLabel",         "QPushButton", "QAbstractItemView",
+                                          "QHeaderView", "QComboMenuItem", "QTabBar",     "QComboLineEditFont"};
     const QFont defaultFont = QApplication::font();
     QList<std::pair<const char *, QFont>> classFonts;
     for (const char *name : classes) {

@@ -130,18 +130,21 @@ QByteArray noDisplayMessage()
 #ifdef Q_OS_WIN
     // Windows always has a desktop to draw on: what fails is the platform
     // plugin, missing from the program's folder or refusing to start.
-    const QByteArray plugin = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
-                                  ? describe("QT_QPA_PLATFORM")
-                                  : QByteArray("platforms\\qwindows.dll");
-    return "tirmuna: the window could not be opened: its platform plugin did not start (" + plugin + ").\n"
-           "tirmuna: 无法打开窗口：平台插件未能启动（" + plugin + "）。\n";
+    const QByteArray plugin = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? describe("QT_QPA_PLATFORM")
+                                                                           : QByteArray("platforms\\qwindows.dll");
+    return "tirmuna: the window could not be opened: its platform plugin did not start (" + plugin
+           + ").\n"
+             "tirmuna: 无法打开窗口：平台插件未能启动（"
+           + plugin + "）。\n";
 #else
     QByteArrayList tried = {describe("DISPLAY"), describe("WAYLAND_DISPLAY")};
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         tried.append(describe("QT_QPA_PLATFORM"));
     const QByteArray variables = tried.join(", ");
-    return "tirmuna: no graphical display could be opened (" + variables + ").\n"
-           "tirmuna: 无法打开图形显示（" + variables + "）。\n";
+    return "tirmuna: no graphical display could be opened (" + variables
+           + ").\n"
+             "tirmuna: 无法打开图形显示（"
+           + variables + "）。\n";
 #endif
 }
 

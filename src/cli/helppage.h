@@ -25,7 +25,7 @@ struct Content
     QList<Entry> options;
     QString argumentsHeading;
     QList<Entry> arguments;
-    QString closing;        // the last line
+    QString closing; // the last line
 };
 
 QString layOut(const Content &content);

@@ -210,9 +210,9 @@ QString writeFailure(int error)
 
 int writeError(int error)
 {
-    print(stderr, platformLines(QCoreApplication::applicationName() + u": "_s
-                                + TirmunaQuery::tr("write error: %1").arg(writeFailure(error ? error : EIO))
-                                + u'\n'));
+    print(stderr,
+          platformLines(QCoreApplication::applicationName() + u": "_s
+                        + TirmunaQuery::tr("write error: %1").arg(writeFailure(error ? error : EIO)) + u'\n'));
     return WriteError;
 }
 
@@ -270,9 +270,9 @@ QString helpText()
         {u"-h, --help"_s, TirmunaQuery::tr("Print this help.")},
         {u"-v, --version"_s, TirmunaQuery::tr("Print the program's name and version.")},
         {u"--lines"_s, TirmunaQuery::tr("Print the whole knowledge base, one entry per line (%1 lines).")
-                            .arg(KnowledgeBase::builtIn().lines().size())},
+                           .arg(KnowledgeBase::builtIn().lines().size())},
         {u"--pairs"_s, TirmunaQuery::tr("Print the labels of the pair list, in order (%1 lines).")
-                            .arg(KnowledgeBase::builtInPairLabels().size())},
+                           .arg(KnowledgeBase::builtInPairLabels().size())},
     };
     page.argumentsHeading = TirmunaQuery::tr("Arguments:");
     page.arguments = {
@@ -280,7 +280,8 @@ QString helpText()
          TirmunaQuery::tr("The food or pair to look up; several words are joined\n"
                           "with spaces. Use -- before a query that starts with \"-\".")},
     };
-    page.closing = TirmunaQuery::tr("Traditional beliefs, not medical advice: if unwell or on medicine, ask a doctor.");
+    page.closing =
+        TirmunaQuery::tr("Traditional beliefs, not medical advice: if unwell or on medicine, ask a doctor.");
     return HelpPage::layOut(page);
 }
 
@@ -304,7 +305,8 @@ int run(const QStringList &arguments)
     if (parser.isSet(helpOption))
         return answer(platformLines(helpText()), Found);
     if (parser.isSet(versionOption))
-        return answer(platformLines(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n'), Found);
+        return answer(platformLines(QCoreApplication::applicationName() + u' ' + Tirmuna::versionText() + u'\n'),
+                      Found);
 
     const QStringList words = parser.positionalArguments();
     const bool listLines = parser.isSet(linesOption);

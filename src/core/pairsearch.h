@@ -13,9 +13,9 @@
 struct SearchResult
 {
     bool captionChanges = false;
-    QString caption;          // the reversed pair, when captionChanges
-    QString paneText;         // the result pane's whole text, CR LF line breaks
-    QList<int> matchedLines;  // pass 1 then pass 2, a line once per pass it matched
+    QString caption;         // the reversed pair, when captionChanges
+    QString paneText;        // the result pane's whole text, CR LF line breaks
+    QList<int> matchedLines; // pass 1 then pass 2, a line once per pass it matched
 };
 
 inline const QString NoResultMessage = QStringLiteral("对不起,没有查到您要的信息");

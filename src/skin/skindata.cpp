@@ -46,10 +46,10 @@ QList<QWidget *> widgetTree(QWidget *root)
 
 // Classes a desktop theme may give palettes of their own; each would keep
 // the desktop's colours under the skin's application palette.
-constexpr const char *ThemedClasses[] = {"QAbstractButton", "QToolButton", "QCheckBox",   "QRadioButton",
-                                         "QHeaderView",     "QAbstractItemView", "QMessageBoxLabel", "QTabBar",
-                                         "QLabel",          "QGroupBox",   "QMenu",       "QMenuBar",
-                                         "QTextEdit",       "QTextControl", "QLineEdit",  "QComboBox"};
+constexpr const char *ThemedClasses[] = {
+    "QAbstractButton",  "QToolButton",  "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar",      "QLabel",    "QGroupBox",    "QMenu",       "QMenuBar",
+    "QTextEdit",        "QTextControl", "QLineEdit", "QComboBox"};
 
 } // namespace
 
@@ -67,8 +67,8 @@ TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType form
     // Every kind but menu items and report previews.
     m_controls = SkinControls(xcMainMenu | xcPopupMenu | xcToolbar | xcControlbar | xcCombo | xcCheckBox
                               | xcRadioButton | xcProgress | xcScrollbar | xcEdit | xcButton | xcBitBtn
-                              | xcSpeedButton | xcSpin | xcPanel | xcGroupBox | xcStatusBar | xcTab
-                              | xcTrackBar | xcSystemMenu);
+                              | xcSpeedButton | xcSpin | xcPanel | xcGroupBox | xcStatusBar | xcTab | xcTrackBar
+                              | xcSystemMenu);
 
     QByteArray data = stream;
     if (data.isNull()) {

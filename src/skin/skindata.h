@@ -67,8 +67,7 @@ public:
     static QString storedSkinPath();
 
     // Loads the skin from stream; a null stream means the stored skin.
-    explicit TSkinData(QWidget *owner, const QByteArray &stream = QByteArray(),
-                       SkinFormType formType = sfMainform);
+    explicit TSkinData(QWidget *owner, const QByteArray &stream = QByteArray(), SkinFormType formType = sfMainform);
     ~TSkinData() override;
 
     // The settings of the program's window definition.

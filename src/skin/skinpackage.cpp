@@ -190,8 +190,7 @@ QString read(const QByteArray &package, Skin *skin)
     }
 
     const QJsonObject colours = object.value(u"colours"_s).toObject();
-    if (const QString extra = unknownMember(colours, NamedColours, firstOf);
-        !extra.isEmpty())
+    if (const QString extra = unknownMember(colours, NamedColours, firstOf); !extra.isEmpty())
         return u"\"colours\" has no colour \"%1\""_s.arg(extra);
     for (const auto &[name, member] : NamedColours) {
         if (!readColour(colours.value(QLatin1StringView(name)), &(result.colours.*member)))

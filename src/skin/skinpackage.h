@@ -31,13 +31,13 @@ struct Colours
 {
     // Buttons and tabs are filled from the palette's Light at the top to its
     // Midlight at the bottom; the window's face is its Button.
-    QColor ring;              // keyboard focus and the default button
-    QColor pressed;           // a button held down
-    QColor defaultTop;        // the default button's face, top to bottom
+    QColor ring;       // keyboard focus and the default button
+    QColor pressed;    // a button held down
+    QColor defaultTop; // the default button's face, top to bottom
     QColor defaultBottom;
     QColor defaultText;
-    QColor tabSelectedFrame;  // frame of the current page's tab
-    QColor statusFace;        // the status bar's band, its text and dividers
+    QColor tabSelectedFrame; // frame of the current page's tab
+    QColor statusFace;       // the status bar's band, its text and dividers
     QColor statusText;
     QColor statusDivider;
     QColor scrollTrack;

@@ -81,8 +81,8 @@ void SkinStyle::unpolish(QWidget *widget)
     QProxyStyle::unpolish(widget);
 }
 
-void SkinStyle::drawRoundedFrame(QPainter *painter, const QRect &rect, qreal radius, int width,
-                                 const QColor &frame, const QBrush &fill) const
+void SkinStyle::drawRoundedFrame(QPainter *painter, const QRect &rect, qreal radius, int width, const QColor &frame,
+                                 const QBrush &fill) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -259,15 +259,17 @@ void SkinStyle::drawComboBox(const QStyleOptionComboBox *box, QPainter *painter,
     const bool focused = (box->state & State_HasFocus) && enabled;
     drawRoundedFrame(painter, box->rect, m_skin.metrics.editRadius, 1,
                      focused ? m_skin.colours.ring : box->palette.color(QPalette::Dark),
-                     box->editable ? box->palette.base() : buttonFace(box->rect, box->palette.color(QPalette::Light),
-                                                                      box->palette.color(QPalette::Midlight)));
+                     box->editable ? box->palette.base()
+                                   : buttonFace(box->rect, box->palette.color(QPalette::Light),
+                                                box->palette.color(QPalette::Midlight)));
     if (box->subControls & SC_ComboBoxArrow) {
         // Drawn here, not by Fusion's arrow: that one caches a pixmap per
         // palette, and a palette changed for one paint is new each time, so
         // the cache grew with every repaint of the box.
         const QRectF arrow = proxy()->subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
         const QPointF centre = arrow.center();
-        const QPointF points[] = {centre + QPointF(-3.5, -1.5), centre + QPointF(3.5, -1.5), centre + QPointF(0, 2.5)};
+        const QPointF points[] = {centre + QPointF(-3.5, -1.5), centre + QPointF(3.5, -1.5),
+                                  centre + QPointF(0, 2.5)};
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);

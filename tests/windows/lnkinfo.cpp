@@ -31,12 +31,11 @@ int wmain(int argc, wchar_t **argv)
     int iconIndex = -1;
     const bool read = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                                  reinterpret_cast<void **>(&link)))
-        && SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))
-        && SUCCEEDED(file->Load(argv[1], STGM_READ))
-        && SUCCEEDED(link->GetIDList(&items)) && SHGetPathFromIDListW(items, target)
-        && SUCCEEDED(link->GetArguments(arguments, 32768))
-        && SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH))
-        && SUCCEEDED(link->GetIconLocation(icon, MAX_PATH, &iconIndex));
+                      && SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))
+                      && SUCCEEDED(file->Load(argv[1], STGM_READ)) && SUCCEEDED(link->GetIDList(&items))
+                      && SHGetPathFromIDListW(items, target) && SUCCEEDED(link->GetArguments(arguments, 32768))
+                      && SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH))
+                      && SUCCEEDED(link->GetIconLocation(icon, MAX_PATH, &iconIndex));
     CoTaskMemFree(items);
     if (file)
         file->Release();

@@ -80,7 +80,7 @@ void PairRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     initStyleOption(&row, index);
     const QWidget *widget = row.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    const QPalette::ColorGroup group = !(row.state & QStyle::State_Enabled) ? QPalette::Disabled
+    const QPalette::ColorGroup group = !(row.state & QStyle::State_Enabled)  ? QPalette::Disabled
                                        : !(row.state & QStyle::State_Active) ? QPalette::Inactive
                                                                              : QPalette::Normal;
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &row, painter, widget);
@@ -102,7 +102,7 @@ void PairRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                                                  QSize(textRect.width(), int(line.height())), textRect);
     painter->save();
     painter->setPen(row.palette.color(group, row.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                               : QPalette::Text));
+                                                                                : QPalette::Text));
     if (line.naturalTextWidth() <= textRect.width()) {
         layout.draw(painter, layoutRect.topLeft());
     } else {
@@ -117,8 +117,8 @@ void PairRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         ring.QStyleOption::operator=(row);
         ring.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &row, widget);
         ring.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        ring.backgroundColor =
-            row.palette.color(group, row.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        ring.backgroundColor = row.palette.color(group, row.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                                           : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, painter, widget);
     }
 }
