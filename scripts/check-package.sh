@@ -22,7 +22,16 @@ grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
 echo "ok    lintian $base.changes: no errors or warnings"
 
 # Every compile and link line carries dpkg-buildflags' hardening flags.
-blhc --all "$base.build" || { echo "FAIL  blhc: build lines without the hardening flags in $base.build"; exit 1; }
+# The build is verbose: each compile and link command is in the log. CMake's
+# progress lines ("[ 67%] Building CXX object …") are not commands, and with
+# parallel jobs one may stand apart from its command, which blhc would take
+# for a build that hides its commands; so they are left to blhc, and instead
+# every object the progress lines name must have its command in the log.
+objects=$(grep -cE '^\[ *[0-9]+%\] Building CXX object ' "$base.build" || true)
+commands=$(grep -cE '/c\+\+ .* -c [^ ]+$' "$base.build" || true)
+((objects > 0 && commands >= objects)) ||
+    { echo "FAIL  $base.build shows $commands compile commands for $objects objects: not a verbose build"; exit 1; }
+blhc --all --ignore-line '\[ *[0-9]+%\] (Building|Linking) .*' "$base.build" || { echo "FAIL  blhc: build lines without the hardening flags in $base.build"; exit 1; }
 echo "ok    blhc $base.build: every compile and link line is hardened"
 
 # Read from the package rather than the system, where dpkg may be set to
