@@ -335,6 +335,7 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"honey said to raise blood sugar fast", u"升血糖都快"_s},
         {"iron content without its basis", u"富含铁"_s},
         {"tannin said to slow the gut", u"减慢肠蠕动"_s},
+        {"dog meat said to pass a slaughter check", u"经过检疫"_s},
     };
     for (const auto &[name, phrase] : phrases)
         QTest::newRow(name) << phrase << 0;
