@@ -336,6 +336,9 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"iron content without its basis", u"富含铁"_s},
         {"tannin said to slow the gut", u"减慢肠蠕动"_s},
         {"dog meat said to pass a slaughter check", u"经过检疫"_s},
+        {"soft-shell turtle given a cool nature", u"鳖肉偏凉"_s},
+        {"soft-shell turtle given a cool nature, other name", u"甲鱼偏凉"_s},
+        {"tomato blamed for the stomach lining", u"最伤胃黏膜"_s},
     };
     for (const auto &[name, phrase] : phrases)
         QTest::newRow(name) << phrase << 0;
