@@ -59,6 +59,7 @@ private slots:
     void clashOnlyAsAnOldSaying();
     void coldIsNotBlamedForConstipation_data();
     void coldIsNotBlamedForConstipation();
+    void histamineOnlyInOilyFish();
 
 private:
     QStringList m_lines;
@@ -317,6 +318,27 @@ void TestKnowledgeBase::phrasesKeptOutOfOurReasons_data()
         {"hard to digest as filler", u"难消化"_s},
         {"not easy to digest as filler", u"不易消化"_s},
         {"hard to digest, short form", u"难化"_s},
+        {"liquor allowed above the daily ceiling", u"白酒不过一两"_s},
+        {"liquor allowed above the daily ceiling, as a limit", u"酒以一两为限"_s},
+        {"liquor allowed above the daily ceiling, short form", u"酒限一两"_s},
+        {"antibiotics called anti-inflammatories", u"消炎药"_s},
+        {"freshness as a guard against sea-fish worms", u"生鱼片须极新鲜"_s},
+        {"a reliable source as a guard against sea-fish worms", u"来源可靠的海鱼"_s},
+        {"a green potato only peeled", u"削去绿皮"_s},
+        {"meals split against thiocyanate", u"宜分两餐"_s},
+        {"ascorbate oxidase said to destroy", u"分解酶"_s},
+        {"raw garlic paste for the heat-prone", u"蒜泥蘸着吃"_s},
+        {"oxalate said to spare most of the calcium", u"大半仍可吸收"_s},
+        {"mixers said to speed alcohol's uptake", u"加快酒精吸收"_s},
+        {"mixers said to speed alcohol's uptake, other verb", u"加速酒精吸收"_s},
+        {"honey said to raise blood sugar faster than rice", u"升得更快"_s},
+        {"honey said to raise blood sugar fast", u"升血糖都快"_s},
+        {"iron content without its basis", u"富含铁"_s},
+        {"tannin said to slow the gut", u"减慢肠蠕动"_s},
+        {"dog meat said to pass a slaughter check", u"经过检疫"_s},
+        {"soft-shell turtle given a cool nature", u"鳖肉偏凉"_s},
+        {"soft-shell turtle given a cool nature, other name", u"甲鱼偏凉"_s},
+        {"tomato blamed for the stomach lining", u"最伤胃黏膜"_s},
     };
     for (const auto &[name, phrase] : phrases)
         QTest::newRow(name) << phrase << 0;
@@ -397,6 +419,20 @@ void TestKnowledgeBase::coldIsNotBlamedForConstipation()
     for (int i = 0; i < 409; ++i) {
         const QString &line = m_lines.at(i);
         if (!FixedWording.contains(i) && line.contains(constipation) && line.contains(cold))
+            where.append(u"%1: %2"_s.arg(i).arg(line));
+    }
+    QVERIFY2(where.isEmpty(), qPrintable(where.join(u'\n')));
+}
+
+void TestKnowledgeBase::histamineOnlyInOilyFish()
+{
+    // Histamine builds up in dark-fleshed sea fish rich in free histidine; dead
+    // crab, turtle and eel spoil through bacteria and self-digestion instead.
+    static const QRegularExpression oilyFish(u"鲣|鲐|金枪|青皮红肉"_s);
+    QStringList where;
+    for (int i = 0; i < 409; ++i) {
+        const QString &line = m_lines.at(i);
+        if (!FixedWording.contains(i) && line.contains(u"组胺"_s) && !line.contains(oilyFish))
             where.append(u"%1: %2"_s.arg(i).arg(line));
     }
     QVERIFY2(where.isEmpty(), qPrintable(where.join(u'\n')));
