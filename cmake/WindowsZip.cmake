@@ -168,7 +168,7 @@ add_test(NAME check_setup
         "${CMAKE_BINARY_DIR}/setup-checks" $<TARGET_FILE:bait> $<TARGET_FILE:baitplatform>)
 set_tests_properties(compare_with_linux check_folder check_zip check_setup PROPERTIES LABELS windows)
 # The setup checks install, upgrade and remove some thirty times.
-set_tests_properties(check_setup PROPERTIES TIMEOUT 3600)
+set_tests_properties(check_setup PROPERTIES TIMEOUT 3600 ENVIRONMENT "TIRMUNA_VERSION_TEXT=${TIRMUNA_VERSION_TEXT}")
 tirmuna_tests_use_wine_session()
 
 # The Linux build's tirmuna-query, the yardstick of the Windows one's output.

@@ -31,7 +31,8 @@ from pathlib import Path
 
 SETUP, OLDER_SETUP, FOLDER, LINUX_QUERY, LNKINFO, PUBLISHER, WORK, BAIT, BAIT_PLATFORM = sys.argv[1:]
 FOLDER = Path(FOLDER)
-VERSION = "1.0.20131128"
+# The version text as the build has it (CMakeLists.txt; CTest passes it on).
+VERSION = os.environ["TIRMUNA_VERSION_TEXT"]
 NAME = "Tirmuna 食物相克查询"
 CAPTION = "Tirmuna" + VERSION
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tirmuna"
