@@ -17,7 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The caption, from the build's version text (CMakeLists.txt).
-const QString WindowTitle = u"^"_s + QRegularExpression::escape(u"Tirmuna"_s + QStringLiteral(TIRMUNA_VERSION_TEXT)) + u"$"_s;
+const QString WindowTitle = u"^"_s + QRegularExpression::escape(u"Tirmuna"_s + QStringLiteral(TIRMUNA_VERSION_TEXT))
+                            + u"$"_s;
 
 // A stand-in for a program looked up along PATH: it writes its environment
 // to a file of the same name beside it, so a test sees that it ran, and with
