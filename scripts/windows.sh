@@ -40,7 +40,9 @@ main() {
     [[ ${1:-} == --qt-only ]] && return 0
     cd "$root"
     export TIRMUNA_WINDOWS_QT=$qt_prefix
-    idle cmake --preset windows
+    # TIRMUNA_CONFIGURE_PRESET=ci (CI) configures windows-ci: the same folder,
+    # with warnings as errors.
+    idle cmake --preset "windows${TIRMUNA_CONFIGURE_PRESET:+-$TIRMUNA_CONFIGURE_PRESET}"
     idle cmake --build --preset windows --parallel 2
     ctest --preset windows
 }
