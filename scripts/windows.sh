@@ -128,8 +128,9 @@ build_qt() {
         # apt drops to its own user, _apt, for downloads: the folder is that
         # user's alone.
         install -d -m 0700 -o _apt "$download"
-        # The sources of the very Qt the Linux build uses, checked against
-        # the archive's signed index; dpkg-source checks them again.
+        # The sources of the very Qt the Linux build uses: apt checks them
+        # against the archive's signed index, dpkg-source each file against
+        # the checksums of the .dsc.
         local version
         version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
         source_apt "$cache/apt" update
