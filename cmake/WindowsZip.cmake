@@ -167,6 +167,12 @@ add_test(NAME check_setup
         "${windows_folder}" "${linux_query}" $<TARGET_FILE:lnkinfo> "${TIRMUNA_PUBLISHER_SITE_NAME}"
         "${CMAKE_BINARY_DIR}/setup-checks" $<TARGET_FILE:bait> $<TARGET_FILE:baitplatform>)
 set_tests_properties(compare_with_linux check_folder check_zip check_setup PROPERTIES LABELS windows)
+# Made by the target tirmuna-windows (the build preset windows builds it): a
+# build of all alone leaves these tests not run, naming what is missing.
+set_tests_properties(compare_with_linux PROPERTIES REQUIRED_FILES "${linux_query}")
+set_tests_properties(check_folder PROPERTIES REQUIRED_FILES "${windows_folder}/tirmuna-query.exe")
+set_tests_properties(check_zip PROPERTIES REQUIRED_FILES "${windows_zip}")
+set_tests_properties(check_setup PROPERTIES REQUIRED_FILES "${windows_setup};${older}/older-setup.exe")
 # The setup checks install, upgrade and remove some thirty times.
 set_tests_properties(check_setup PROPERTIES TIMEOUT 3600 ENVIRONMENT "TIRMUNA_VERSION_TEXT=${TIRMUNA_VERSION_TEXT}")
 tirmuna_tests_use_wine_session()
