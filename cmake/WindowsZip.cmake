@@ -1,10 +1,11 @@
-# The Windows folder that runs as it is, and its zip. `cmake --install BUILD
-# --component windows --prefix FOLDER` lays the folder out: the two programs,
-# the Qt, MinGW and zlib DLLs, the plugins, Qt's Chinese words, qt.conf, the
-# licence, the read-me and the libraries' notices. `cpack` zips that folder
-# under its own name; scripts/windows.sh makes the setup program from it.
-# Debian's Qt has no windeployqt: the list is ours, and scripts/windows.sh
-# checks that every DLL the folder's files import is in it.
+# The Windows folder that runs as it is, its zip and the setup program made
+# from it. `cmake --install BUILD --component windows --prefix FOLDER` lays the
+# folder out: the two programs, the Qt, MinGW and zlib DLLs, the plugins, Qt's
+# Chinese words, qt.conf, the licence, the read-me and the libraries' notices.
+# The targets tirmuna-windows-folder, tirmuna-windows-zip (CPack) and
+# tirmuna-setup (NSIS) make them in the build folder; the build preset windows
+# builds all three. Debian's Qt has no windeployqt: the list is ours, and the
+# test check_folder checks that every DLL the folder's files import is in it.
 
 set(TIRMUNA_WINDOWS_NAME "tirmuna-${TIRMUNA_VERSION_TEXT}-win64")
 
@@ -20,11 +21,7 @@ install(FILES "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_zh_CN.qm
 
 # The compiler's runtime and MinGW's zlib, from where the compiler finds them.
 foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll zlib1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not find ${dll}")
-    endif()
+    tirmuna_mingw_file(path ${dll})
     install(FILES "${path}" DESTINATION . COMPONENT windows)
 endforeach()
 
@@ -35,7 +32,8 @@ install(FILES ${CMAKE_BINARY_DIR}/windows/qt.conf DESTINATION . COMPONENT window
 
 # The notices name the Qt sources, Debian's qt6-base of the version the Linux
 # build uses (the one scripts/windows.sh cross-builds), and the options Qt was
-# built with, read from the stamp it keeps.
+# built with, read from the stamp it keeps. (cmake/WindowsRun.cmake has made
+# sure this is a Debian host.)
 execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
     OUTPUT_VARIABLE QT_SOURCE_VERSION COMMAND_ERROR_IS_FATAL ANY)
 file(STRINGS "${QT6_INSTALL_PREFIX}/.tirmuna-qt-options" qt_options REGEX "^-D")
@@ -99,3 +97,94 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};windows;/")
 include(CPack)
+
+# The folder, the zip and the setup, each made afresh from the build when its
+# target is built; the names come from the one version text.
+set(windows_folder "${CMAKE_BINARY_DIR}/${TIRMUNA_WINDOWS_NAME}")
+set(windows_zip "${CMAKE_BINARY_DIR}/${TIRMUNA_WINDOWS_NAME}.zip")
+set(windows_setup "${CMAKE_BINARY_DIR}/${TIRMUNA_WINDOWS_NAME}-setup.exe")
+add_custom_target(tirmuna-windows-folder
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${windows_folder}"
+    COMMAND ${CMAKE_COMMAND} --install "${CMAKE_BINARY_DIR}" --component windows --prefix "${windows_folder}"
+    COMMENT "Laying out ${windows_folder}"
+    VERBATIM)
+add_custom_target(tirmuna-windows-zip
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/cpack"
+    COMMAND "${CMAKE_CPACK_COMMAND}" --config "${CMAKE_BINARY_DIR}/CPackConfig.cmake" -B "${CMAKE_BINARY_DIR}/cpack"
+    COMMAND ${CMAKE_COMMAND} -E rename "${CMAKE_BINARY_DIR}/cpack/${TIRMUNA_WINDOWS_NAME}.zip" "${windows_zip}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/cpack"
+    COMMENT "Zipping ${windows_zip}"
+    VERBATIM)
+foreach(target IN ITEMS tirmuna-windows-folder tirmuna-windows-zip)
+    add_dependencies(${target} tirmuna tirmuna-query tirmuna-windows-texts)
+endforeach()
+
+find_program(MAKENSIS_EXECUTABLE makensis)
+if(NOT MAKENSIS_EXECUTABLE)
+    message(FATAL_ERROR "The Windows setup program is made with makensis (Debian's nsis).")
+endif()
+set(setup_arguments "-DPRODUCT=${CMAKE_BINARY_DIR}/dist/setup-product.nsh"
+    "-DNSI=${PROJECT_SOURCE_DIR}/dist/windows/tirmuna-setup.nsi" "-DMAKENSIS=${MAKENSIS_EXECUTABLE}"
+    "-DFOLDER=${windows_folder}")
+add_custom_target(tirmuna-setup
+    COMMAND ${CMAKE_COMMAND} ${setup_arguments} "-DLISTS=${CMAKE_BINARY_DIR}/setup" "-DOUTFILE=${windows_setup}"
+        -P "${PROJECT_SOURCE_DIR}/cmake/WindowsSetup.cmake"
+    COMMENT "Making ${windows_setup}"
+    VERBATIM)
+add_dependencies(tirmuna-setup tirmuna-windows-folder)
+# What the build preset windows builds besides everything.
+add_custom_target(tirmuna-windows)
+add_dependencies(tirmuna-windows tirmuna-windows-zip tirmuna-setup)
+
+if(NOT BUILD_TESTING)
+    return()
+endif()
+
+# The upgrade checks' older build: the folder with two files more.
+set(older "${CMAKE_BINARY_DIR}/older-setup")
+add_custom_target(tirmuna-older-setup
+    COMMAND ${CMAKE_COMMAND} ${setup_arguments} "-DOLDER=${older}/folder" "-DLISTS=${older}/lists"
+        "-DOUTFILE=${older}/older-setup.exe" -P "${PROJECT_SOURCE_DIR}/cmake/WindowsSetup.cmake"
+    COMMENT "Making the older setup program for the upgrade checks"
+    VERBATIM)
+add_dependencies(tirmuna-older-setup tirmuna-windows-folder)
+
+# The checks of what is shipped, label windows with the Windows suites.
+set(wine_env ${CMAKE_CROSSCOMPILING_EMULATOR} --env)
+set(linux_query "${CMAKE_BINARY_DIR}/linux/src/cli/tirmuna-query")
+add_test(NAME compare_with_linux
+    COMMAND ${wine_env} "${PROJECT_SOURCE_DIR}/tests/windows/compare_with_linux.sh"
+        "${linux_query}" $<TARGET_FILE:tirmuna-query> "${CMAKE_BINARY_DIR}/compare-with-linux")
+add_test(NAME check_folder
+    COMMAND ${wine_env} "${PROJECT_SOURCE_DIR}/tests/windows/check_folder.sh"
+        "${windows_folder}" "${TIRMUNA_VERSION_TEXT}" ${TIRMUNA_WINDOWS_DLLS})
+add_test(NAME check_zip COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/check_zip.py" "${windows_zip}" "${windows_folder}")
+# Each case in a Wine prefix of its own, on an X server of its own: the
+# wizard's screenshot holds the setup's window alone.
+add_test(NAME check_setup
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/run-on-xvfb.sh" ${wine_env} /usr/bin/python3
+        "${PROJECT_SOURCE_DIR}/tests/windows/check_setup.py" "${windows_setup}" "${older}/older-setup.exe"
+        "${windows_folder}" "${linux_query}" $<TARGET_FILE:lnkinfo> "${TIRMUNA_PUBLISHER_SITE_NAME}"
+        "${CMAKE_BINARY_DIR}/setup-checks" $<TARGET_FILE:bait> $<TARGET_FILE:baitplatform>)
+set_tests_properties(compare_with_linux check_folder check_zip check_setup PROPERTIES LABELS windows)
+# Made by the target tirmuna-windows (the build preset windows builds it): a
+# build of all alone leaves these tests not run, naming what is missing.
+set_tests_properties(compare_with_linux PROPERTIES REQUIRED_FILES "${linux_query}")
+set_tests_properties(check_folder PROPERTIES REQUIRED_FILES "${windows_folder}/tirmuna-query.exe")
+set_tests_properties(check_zip PROPERTIES REQUIRED_FILES "${windows_zip}")
+set_tests_properties(check_setup PROPERTIES REQUIRED_FILES "${windows_setup};${older}/older-setup.exe")
+# The setup checks install, upgrade and remove some thirty times.
+set_tests_properties(check_setup PROPERTIES TIMEOUT 3600 ENVIRONMENT "TIRMUNA_VERSION_TEXT=${TIRMUNA_VERSION_TEXT}")
+tirmuna_tests_use_wine_session()
+
+# The Linux build's tirmuna-query, the yardstick of the Windows one's output.
+include(ExternalProject)
+ExternalProject_Add(tirmuna-linux-query
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+    BINARY_DIR "${CMAKE_BINARY_DIR}/linux"
+    CMAKE_ARGS -DBUILD_TESTING=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tirmuna-query
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    EXCLUDE_FROM_ALL ON)
+add_dependencies(tirmuna-windows tirmuna-older-setup tirmuna-linux-query)

@@ -6,7 +6,9 @@
 # runs them. Prints one line per check and exits non-zero if any fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# cpp is windres' preprocessor here (see tests/dist/check.sh).
-bash scripts/deps.sh desktop-file-utils appstream man-db binutils-mingw-w64-x86-64 cpp
+# Their tools are among debian/control's Build-Depends, the Windows resource
+# compiler and cpp (windres' preprocessor here, see tests/dist/check.sh) in
+# the profile pkg.tirmuna.desktop.
+bash scripts/deps.sh --with desktop
 bash scripts/build.sh
 ctest --preset dist

@@ -5,12 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh clang-format
+bash scripts/deps.sh --with ci
 
 # The rule is tuned for Debian 12's clang-format 14; other versions break some
 # lines differently, so a failure under them may not be a fault of the code.
 version=$(clang-format --version)
 [[ $version =~ version\ 14\. ]] || echo "note: the layout is checked against clang-format 14; this is $version" >&2
 
-git ls-files -z -- '*.cpp' '*.h' '*.h.in' | xargs -0r clang-format --dry-run --Werror
+# The same check as the build's target check-format, without a build folder.
+cmake -DMODE=check-format -DCLANG_FORMAT="$(command -v clang-format)" -DSOURCE_DIR="$PWD" -P cmake/Format.cmake
 echo "format: every C++ file matches .clang-format"

@@ -4,12 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-# The desktop tests (ctest -L desktop) run the window on real desktop pieces:
-# Xvfb, D-Bus, the accessibility bus, fcitx5 and IBus with pinyin, weston, and
-# the Orca screen reader speaking Chinese (a zh_CN locale built from locales).
-bash scripts/deps.sh xvfb xdotool dbus at-spi2-core python3-pyatspi \
-    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin weston qt6-wayland \
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
-# The dist tests (ctest -L dist) read the shipped files with these tools.
-bash scripts/deps.sh desktop-file-utils appstream man-db binutils-mingw-w64-x86-64 cpp
+# The X server and desktop tests (ctest -L 'xcb|desktop') run the window on
+# real desktop pieces: Xvfb, D-Bus, the accessibility bus, fcitx5 and IBus
+# with pinyin, weston, and the Orca screen reader speaking Chinese; the dist
+# tests read the Windows resource files with MinGW's resource compiler. Their
+# packages are debian/control's profile pkg.tirmuna.desktop.
+bash scripts/deps.sh --with desktop
 ctest --preset default --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

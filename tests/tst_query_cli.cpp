@@ -45,8 +45,8 @@ Run finish(QProcess &process)
 
 // The environment of a user whose first language is Simplified Chinese, or
 // an empty one when it cannot be had. Wine takes the display language from
-// the Unix locale of the program it starts, which must exist: scripts/windows.sh
-// makes zh_CN.UTF-8 in the folder TIRMUNA_LOCPATH names.
+// the Unix locale of the program it starts, which must exist: the Windows build
+// (cmake/wine-run.sh) makes zh_CN.UTF-8 in the folder TIRMUNA_LOCPATH names.
 QProcessEnvironment chineseEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

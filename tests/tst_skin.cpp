@@ -302,7 +302,7 @@ void TestSkin::contrast_data()
                              : group == QPalette::Inactive ? "inactive"
                                                            : "disabled";
         const auto row = [&](const char *name, QPalette::ColorRole fg, QPalette::ColorRole bg) {
-            QTest::newRow(g + ": " + name) << p.color(group, fg) << p.color(group, bg) << 4.5;
+            QTest::newRow(QByteArray(g + ": " + name).constData()) << p.color(group, fg) << p.color(group, bg) << 4.5;
         };
         row("window text", QPalette::WindowText, QPalette::Window);
         row("text on the face", QPalette::WindowText, QPalette::Button);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString WindowTitle = u"^Tirmuna1\\.0\\.20131128$"_s;
+// The caption, from the build's version text (CMakeLists.txt).
+const QString WindowTitle = u"^"_s + QRegularExpression::escape(u"Tirmuna"_s + QStringLiteral(TIRMUNA_VERSION_TEXT))
+                            + u"$"_s;
 
 // A stand-in for a program looked up along PATH: it writes its environment
 // to a file of the same name beside it, so a test sees that it ran, and with

@@ -51,7 +51,8 @@ bool runtimeFolderHasBus()
     if (runtime.isEmpty())
         return false;
     struct stat info;
-    return ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
+    const QByteArray bus = runtime + "/bus";
+    return ::stat(bus.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
 }
 #endif
 

@@ -20,7 +20,7 @@ from desktop import APP_CAPTION, Checks, Failure, require
 
 # Role and name of every control a user can see on the lookup page.
 CONTROLS = [
-    ("frame", APP_CAPTION),
+    ("frame", "Tirmuna1.0.20131128"),
     ("push button", "退出"),
     ("push button", "软件更新"),
     ("push button", "更多查询"),

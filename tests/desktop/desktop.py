@@ -18,7 +18,14 @@ import sys
 import tempfile
 import time
 
-APP_CAPTION = "Tirmuna1.0.20131128"
+# The version text as the build has it: CTest passes it on; run by hand (the
+# benchmarks do), from where CMakeLists.txt sets it. atspi.py spells the texts
+# out, so that a change of version is seen there.
+VERSION_TEXT = os.environ.get("TIRMUNA_VERSION_TEXT") or re.search(
+    r'set\(TIRMUNA_VERSION_TEXT "([^"]+)"\)',
+    open(os.path.join(os.path.dirname(__file__), "..", "..", "CMakeLists.txt"), encoding="utf-8").read()).group(1)
+APP_CAPTION = "Tirmuna" + VERSION_TEXT
+VERSION_LINE = f"当前数据库版本:{VERSION_TEXT}.409"
 
 
 class Failure(Exception):

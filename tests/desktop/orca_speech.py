@@ -25,7 +25,7 @@ import sys
 import time
 
 import desktop
-from desktop import APP_CAPTION, Checks, Failure, require
+from desktop import APP_CAPTION, VERSION_LINE, Checks, Failure, require
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ORCA_PREFERENCES = ["enablePositionSpeaking=True", "doubleClickTimeout=2.0"]
@@ -33,7 +33,6 @@ SPEECHD_CONF = 'AudioOutputMethod "libao"\nDefaultModule espeak-ng\n'
 
 NO_RESULT = "对不起,没有查到您要的信息"
 HINT = "如：“猪肉”或“柿子和螃蟹”"
-VERSION_LINE = "当前数据库版本:1.0.20131128.409"
 ABOUT_TEXT_END = "我为人人 人人为我"
 
 
@@ -95,12 +94,12 @@ def steps(lines):
         ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡"], []),
         # 2: the hint reads as shown.
         ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
-         ["如：“猪肉”或“柿子和螃蟹”", "当前数据库版本:1.0.20131128.409"], []),
+         ["如：“猪肉”或“柿子和螃蟹”", VERSION_LINE], []),
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         ("Right: the About tab", ["Right"], ["关于 选项卡", "2 的 2"], ["4 的 2."]),
         # 2: reviewing the About page reads the About text as shown.
         ("review the About page (flat review, read all)", ["KP_Add", "KP_Add"],
-         ["Tirmuna 关于", ABOUT_TEXT_END, "当前数据库版本:1.0.20131128.409"], ["关于"]),
+         ["Tirmuna 关于", ABOUT_TEXT_END, VERSION_LINE], ["关于"]),
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         # 2: Orca's status-bar command reads the version as shown.
         ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],

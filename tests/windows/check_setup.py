@@ -2,7 +2,8 @@
 """Installs, upgrades and removes the Windows setup program under Wine, each
 case in a fresh Wine prefix, and checks what a user would find: the files, the
 Start-menu shortcut, the entry in Settings > Apps, and both programs running
-from the installed folder. Run by scripts/windows.sh on an X server of its own.
+from the installed folder. The CTest test check_setup of the Windows build runs it
+through cmake/wine-run.sh, on an X server of its own.
 
   check_setup.py SETUP OLDER_SETUP FOLDER LINUX_QUERY LNKINFO PUBLISHER WORK BAIT BAIT_PLATFORM
 
@@ -30,7 +31,8 @@ from pathlib import Path
 
 SETUP, OLDER_SETUP, FOLDER, LINUX_QUERY, LNKINFO, PUBLISHER, WORK, BAIT, BAIT_PLATFORM = sys.argv[1:]
 FOLDER = Path(FOLDER)
-VERSION = "1.0.20131128"
+# The version text as the build has it (CMakeLists.txt; CTest passes it on).
+VERSION = os.environ["TIRMUNA_VERSION_TEXT"]
 NAME = "Tirmuna 食物相克查询"
 CAPTION = "Tirmuna" + VERSION
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tirmuna"
@@ -76,7 +78,7 @@ class Prefix:
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.parent.mkdir(parents=True, exist_ok=True)
         # No desktop menu entries in the real $HOME for the shortcuts, and the
-        # shipped DLLs rather than Wine's own (scripts/windows.sh names them).
+        # shipped DLLs rather than Wine's own (cmake/wine-run.sh names them).
         overrides = ";".join(filter(None, [os.environ.get("WINEDLLOVERRIDES"), "mscoree,mshtml=",
                                            "winemenubuilder.exe=d"]))
         self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEPATH="", WINEDLLOVERRIDES=overrides)
