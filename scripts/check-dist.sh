@@ -8,5 +8,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # cpp is windres' preprocessor here (see tests/dist/check.sh).
 bash scripts/deps.sh desktop-file-utils appstream man-db binutils-mingw-w64-x86-64 cpp
-bash scripts/build.sh
+bash scripts/build.sh -DTIRMUNA_CHECK_WINDOWS_RESOURCES=ON
 ctest --preset dist
