@@ -19,7 +19,7 @@ shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh mmdebstrap piuparts diffoscope-minimal faketime locales
 
-version=$(dpkg-parsechangelog -S Version)
+version=$(bash scripts/package-version.sh)
 arch=$(dpkg --print-architecture)
 dsc=$(realpath "../tirmuna_$version.dsc")
 first=$(dirname "$dsc")

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/package.sh
 bash scripts/deps.sh lintian blhc
-version=$(dpkg-parsechangelog -S Version)
+version=$(bash scripts/package-version.sh)
 base=../tirmuna_${version}_$(dpkg --print-architecture)
 deb=$base.deb
 
