@@ -15,8 +15,15 @@ deb=$base.deb
 # one warning a first upload without a bug to close gets is overridden, with
 # its reason, in debian/tirmuna.lintian-overrides.
 # (lintian also says it should not run as root; that line is left out.)
+# Debian 12's lintian (2.116) predates Policy 4.7: it calls the current
+# Standards-Version newer than it knows, and wants the Priority field that
+# Policy 4.7.3 made the default. Those two, and only there, are left out;
+# unstable's lintian, the archive's, checks the package in full
+# (scripts/check-package-build.sh).
+suppress=()
+[[ $(. /etc/os-release && echo "$VERSION_ID") == 12 ]] && suppress=(--suppress-tags newer-standards-version,recommended-field)
 status=0
-out=$(lintian --fail-on error,warning --display-info --pedantic "$base.changes" 2>&1) || status=$?
+out=$(lintian --fail-on error,warning --display-info --pedantic "${suppress[@]}" "$base.changes" 2>&1) || status=$?
 grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
 [[ $status -eq 0 ]] || { echo "FAIL  lintian $base.changes (status $status)"; exit 1; }
 echo "ok    lintian $base.changes: no errors or warnings"

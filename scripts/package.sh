@@ -12,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh dpkg-dev git
+# fakeroot: Debian 12's dpkg runs the binary targets under it.
+bash scripts/deps.sh dpkg-dev git fakeroot
 # The Build-Depends in debian/control, those that are missing.
 if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
     export DEBIAN_FRONTEND=noninteractive
