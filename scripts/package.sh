@@ -38,17 +38,25 @@ fi
 mv "$made" "$orig"
 
 if [[ $version != "$(dpkg-parsechangelog -S Version)" ]]; then
-    # A snapshot: its own changelog entry, dated with the commit (the build's
-    # time stamps come from it), for this build only.
+    # A snapshot: the top changelog entry with the snapshot's version, a line
+    # naming the commit and the commit's date (the build's time stamps come
+    # from it), for this build only. It stays one entry, so a first upload's
+    # snapshot is still a first upload.
     git diff --quiet HEAD -- debian/changelog ||
         { echo "package.sh: debian/changelog has changes not committed" >&2; exit 1; }
     trap 'rm -f "$made"; git checkout -q HEAD -- debian/changelog' EXIT
-    {
-        printf 'tirmuna (%s) %s; urgency=medium\n\n' "$version" "$(dpkg-parsechangelog -S Distribution)"
-        printf '  * Snapshot of commit %s.\n\n' "$(git rev-parse HEAD)"
-        printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" "$(git log -1 --format=%cD HEAD)"
-        git show HEAD:debian/changelog
-    } >debian/changelog.new
+    git show HEAD:debian/changelog |
+        awk -v version="$version" -v commit="$(git rev-parse HEAD)" -v date="$(git log -1 --format=%cD HEAD)" '
+            entry == 0 && /^tirmuna \(/ { sub(/\([^)]*\)/, "(" version ")"); entry = 1; print; next }
+            entry == 1 && /^$/ { blanks++; next }
+            entry == 1 && /^ -- / {
+                print "  * Snapshot of commit " commit "."
+                print ""
+                sub(/>  .*$/, ">  " date)
+                entry = 2
+                blanks = 0
+            }
+            { for (; blanks > 0; blanks--) print ""; print }' >debian/changelog.new
     mv debian/changelog.new debian/changelog
 fi
 dpkg-buildpackage -us -uc --jobs-try=auto "$@" 2>&1 | tee "../tirmuna_${version}_$(dpkg --print-architecture).build"
