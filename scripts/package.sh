@@ -46,7 +46,7 @@ if [[ $version != "$(dpkg-parsechangelog -S Version)" ]]; then
         { echo "package.sh: debian/changelog has changes not committed" >&2; exit 1; }
     trap 'rm -f "$made"; git checkout -q HEAD -- debian/changelog' EXIT
     git show HEAD:debian/changelog |
-        awk -v version="$version" -v commit="$(git rev-parse HEAD)" -v date="$(git log -1 --format=%cD HEAD)" '
+        awk -v version="$version" -v commit="$(git rev-parse HEAD)" -v date="$(LC_ALL=C TZ=UTC git log -1 --date=format-local:"%a, %d %b %Y %H:%M:%S +0000" --format=%cd HEAD)" '
             entry == 0 && /^tirmuna \(/ { sub(/\([^)]*\)/, "(" version ")"); entry = 1; print; next }
             entry == 1 && /^$/ { blanks++; next }
             entry == 1 && /^ -- / {
