@@ -87,6 +87,7 @@ done
 echo "      the builds took $((SECONDS - started)) s"
 for suite in "${suites[@]}"; do
     for deb in "$work/$suite"/*.deb; do
+        [[ -f $first/${deb##*/} ]] || continue
         cmp -s "$deb" "$first/${deb##*/}" && same="the same as" || same="not the same as"
         echo "      $suite's ${deb##*/} is $same the first build's"
     done
@@ -152,8 +153,13 @@ id tirmuna-build >/dev/null 2>&1 ||
 # it (../*.deb) is compared: the unpacked source, alone in a folder.
 mkdir "$work/reprotest-source"
 dpkg-source -x "$dsc" "$work/reprotest-source/tirmuna" >/dev/null
+# reprotest (0.7.23 here) runs every sudo with -h localhost, which sudo
+# refuses outside -l since 1.9.13; this sudo leaves that option out.
+mkdir "$work/bin"
+printf '%s\n' '#!/bin/sh' '[ "$1" = -h ] && [ "$2" = localhost ] && shift 2' 'exec /usr/bin/sudo "$@"' >"$work/bin/sudo"
+chmod 755 "$work/bin/sudo"
 status=0
-(cd "$work/reprotest-source/tirmuna" && reprotest --verbosity 1 --min-cpus "$jobs" --store-dir="$work/reprotest" \
+(cd "$work/reprotest-source/tirmuna" && PATH=$work/bin:$PATH reprotest --verbosity 1 --min-cpus "$jobs" --store-dir="$work/reprotest" \
     --vary=user_group.available+=tirmuna-build:tirmuna-build --vary=domain_host.use_sudo=1 \
     -c "DEB_BUILD_OPTIONS='nocheck parallel=$jobs' dpkg-buildpackage --no-sign -b -Pnocheck" \
     . '../*.deb' -- null) >"$work/reprotest.log" 2>&1 || status=$?
