@@ -134,7 +134,7 @@ started=$SECONDS
 status=0
 autopkgtest --output-dir="$work/autopkgtest" "$deb" "$dsc" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
 cp "$work/autopkgtest.log" "$first/tirmuna_${version}_$arch.autopkgtest.log"
-sed -n '/^@@@@@@* summary/,$p' "$work/autopkgtest.log"
+grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP|FLAKY|ERROR)' "$work/autopkgtest.log" || true
 ((status == 0)) || { tail -n 80 "$work/autopkgtest.log"; echo "FAIL  autopkgtest (status $status)"; exit 1; }
 echo "ok    autopkgtest: every test in debian/tests passes against the installed package ($((SECONDS - started)) s)"
 
@@ -147,6 +147,9 @@ echo "ok    autopkgtest: every test in debian/tests passes against the installed
 # tests (nocheck, which must not change the package either): libfaketime
 # breaks Qt's timed waits; every build above ran them.
 started=$SECONDS
+# disorderfs mounts as the build's user, which needs /dev/fuse open to all
+# users, as Debian's udev rules leave it; a container may make it root's alone.
+[[ $(stat -c %a /dev/fuse) == 666 ]] || chmod 0666 /dev/fuse
 id tirmuna-build >/dev/null 2>&1 ||
     useradd --system --user-group --home-dir /nonexistent --shell /bin/sh tirmuna-build
 # reprotest copies the folder it is given, and what the build leaves beside
