@@ -49,7 +49,8 @@ for page in man1/tirmuna.1.gz man1/tirmuna-query.1.gz zh_CN/man1/tirmuna.1.gz zh
 done
 echo "ok    $deb holds the English and Chinese manual pages"
 
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "$(realpath "$deb")"
+# --allow-downgrades: this machine may hold the package of a later commit.
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --allow-downgrades "$(realpath "$deb")"
 
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
 [[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }

@@ -4,12 +4,13 @@
 # Debian version is that text and a suffix, from the top entry of
 # debian/changelog:
 #   - a release, 1.0.20131128+1-1, when HEAD carries the tag upstream/1.0.20131128+1;
-#   - after that release, a snapshot, 1.0.20131128+1+gitYYYYMMDD.<hash>-1,
+#   - after that release, a snapshot, 1.0.20131128+1+gitYYYYMMDD.HHMMSS.<hash>-1,
 #     which sorts above the release and below the next one (+2);
-#   - before the release is tagged, 1.0.20131128+1~gitYYYYMMDD.<hash>-1, which
-#     sorts below it.
-# YYYYMMDD is the commit's date (UTC) and <hash> its abbreviated id, so the
-# same commit always gives the same version.
+#   - before the release is tagged, 1.0.20131128+1~gitYYYYMMDD.HHMMSS.<hash>-1,
+#     which sorts below it.
+# YYYYMMDD.HHMMSS is the commit's time (UTC), so that two snapshots of one day
+# sort as they were committed, and <hash> its abbreviated id; the same commit
+# always gives the same version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(dpkg-parsechangelog -S Version)
@@ -25,5 +26,5 @@ if git rev-parse -q --verify "refs/tags/$tag" >/dev/null; then
 else
     separator='~'
 fi
-snapshot=$(TZ=UTC git log -1 --format=%cd.%h --abbrev=10 --date=format-local:%Y%m%d HEAD)
+snapshot=$(TZ=UTC git log -1 --format=%cd.%h --abbrev=10 --date=format-local:%Y%m%d.%H%M%S HEAD)
 echo "$upstream${separator}git$snapshot-$revision"
