@@ -21,7 +21,7 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 # sudo: reprotest's change of user.
-bash scripts/deps.sh mmdebstrap sbuild uidmap piuparts autopkgtest reprotest disorderfs faketime sudo \
+bash scripts/deps.sh mmdebstrap sbuild uidmap piuparts autopkgtest reprotest disorderfs faketime sudo fakeroot \
     diffoscope-minimal locales
 source scripts/chroot.sh
 
@@ -141,11 +141,11 @@ echo "ok    autopkgtest: every test in debian/tests passes against the installed
 # 5. Two builds of the source on this machine, the second varying every
 # variation reprotest has that applies here: environment variables, the build
 # path, the kernel name and version reported (setarch), address-space
-# randomisation, the number of processors, the time (faketime, over a year
+# randomisation, the number of processors, the time (faketime, months
 # ahead), the user and group, the file order (disorderfs), the host and domain
 # names, $HOME, the locale, $PATH, the time zone and the umask. Both skip the
 # tests (nocheck, which must not change the package either): libfaketime
-# breaks Qt's timed waits; every build above ran them.
+# breaks Qt's timed waits; the sbuild builds ran them.
 started=$SECONDS
 # disorderfs mounts as the build's user, which needs /dev/fuse open to all
 # users, as Debian's udev rules leave it; a container may make it root's alone.
@@ -153,7 +153,9 @@ started=$SECONDS
 id tirmuna-build >/dev/null 2>&1 ||
     useradd --system --user-group --home-dir /nonexistent --shell /bin/sh tirmuna-build
 # reprotest copies the folder it is given, and what the build leaves beside
-# it (../*.deb) is compared: the unpacked source, alone in a folder.
+# it (../*.deb) is compared: the unpacked source, alone in a folder. The
+# build is debian/rules' own targets: dpkg-buildpackage, run as another user,
+# may not put its .buildinfo into reprotest's folder.
 mkdir "$work/reprotest-source"
 dpkg-source -x "$dsc" "$work/reprotest-source/tirmuna" >/dev/null
 # reprotest (0.7.23 here) runs every sudo with -h localhost, which sudo
@@ -164,7 +166,7 @@ chmod 755 "$work/bin/sudo"
 status=0
 (cd "$work/reprotest-source/tirmuna" && PATH=$work/bin:$PATH reprotest --verbosity 1 --min-cpus "$jobs" --store-dir="$work/reprotest" \
     --vary=user_group.available+=tirmuna-build:tirmuna-build --vary=domain_host.use_sudo=1 \
-    -c "DEB_BUILD_OPTIONS='nocheck parallel=$jobs' dpkg-buildpackage --no-sign -b -Pnocheck" \
+    -c "export DEB_BUILD_OPTIONS='nocheck parallel=$jobs' DEB_BUILD_PROFILES=nocheck; debian/rules build && fakeroot debian/rules binary" \
     . '../*.deb' -- null) >"$work/reprotest.log" 2>&1 || status=$?
 cp "$work/reprotest.log" "$first/tirmuna_${version}_$arch.reprotest.log"
 if ((status)); then
