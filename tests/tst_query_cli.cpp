@@ -257,8 +257,7 @@ void TestQueryCli::invalidUtf8Argument()
     // QProcess can only pass valid text, so let the shell hand over raw bytes.
     QProcess process;
     useCLocale(process);
-    process.start(u"/bin/sh"_s, {u"-c"_s, uR"sh(exec "$0" "$(printf '\377\376\200猪肉')")sh"_s,
-                                 queryPath()});
+    process.start(u"/bin/sh"_s, {u"-c"_s, uR"sh(exec "$0" "$(printf '\377\376\200猪肉')")sh"_s, queryPath()});
     const Run run = finish(process);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("对不起,没有查到您要的信息\n"));
