@@ -80,7 +80,7 @@ for suite in "${suites[@]}"; do
         echo "FAIL  sbuild $suite (status $status; log in $log)"
         failed=1
     else
-        echo "ok    sbuild $suite: built and tested in a clean chroot without network ($(grep -m1 -oE '[0-9]+% tests passed.*' "$log" || echo 'no tests'))"
+        echo "ok    sbuild $suite: built in a clean chroot without network ($(grep -m1 -oE '[0-9]+% tests passed.*' "$log" || echo 'tests not run: nocheck'))"
     fi
 done
 ((failed == 0)) || exit 1
