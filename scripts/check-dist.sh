@@ -10,5 +10,5 @@ cd "$(dirname "$0")/.."
 # compiler and cpp (windres' preprocessor here, see tests/dist/check.sh) in
 # the profile pkg.tirmuna.desktop.
 bash scripts/deps.sh --with desktop
-bash scripts/build.sh
+bash scripts/build.sh -DTIRMUNA_CHECK_WINDOWS_RESOURCES=ON
 ctest --preset dist

@@ -1,170 +1,178 @@
 #!/usr/bin/env bash
-# Checks the packages scripts/package.sh left beside the checkout the way the
-# archive and Debian's reproducible-builds work check a package:
-#   1. builds the source package again in a clean chroot holding only
-#      build-essential and the Build-Depends, without network, as a user
-#      without privileges: a Build-Depends missing from debian/control fails
-#      here even when this machine has the package;
-#   2. runs piuparts (install, then purge) on the package that build made;
-#   3. builds it a second time on this machine, without network, in a folder
-#      of another name, as another user and group, with another time, time
-#      zone, locale, umask and host name, and without the tests, and checks
-#      that each .deb is byte for byte the first build's (diffoscope shows
-#      what differs).
-# The chroots come from the archive apt uses here (its sources files) and are
-# kept for the day in /var/cache/tirmuna-debian (or $TIRMUNA_DEBIAN_CACHE).
-# Needs root (chroots and namespaces); meant for CI and throw-away machines.
+# Checks the source package scripts/package.sh left beside the checkout with
+# Debian's own tools, the way the archive and its builders do:
+#   1. sbuild --chroot-mode=unshare builds it in clean chroots of Debian 12,
+#      13 and unstable at once: build-essential and the Build-Depends only, no
+#      network, as a user without privileges, the tests run, and CI passed
+#      through (set, as in CI, a test whose tool is missing fails);
+#   2. unstable's lintian --pedantic, in an unstable chroot, checks unstable's
+#      build: no error or warning;
+#   3. piuparts installs and purges this machine's release's package;
+#   4. autopkgtest (the null runner: this machine) runs debian/tests against
+#      that package installed, the desktop tests among them;
+#   5. reprotest builds the source twice, varying what it can here, and
+#      diffoscope compares the two.
+# The chroots are scripts/chroot.sh's, kept for the day. Needs root
+# (chroots, namespaces, installing the package); meant for CI and throw-away
+# machines. TIRMUNA_PACKAGE_SUITES picks other releases (default: bookworm
+# trixie sid); TIRMUNA_PACKAGE_JOBS the jobs of each build (default: the
+# processors shared between the builds).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh mmdebstrap piuparts diffoscope-minimal faketime locales
+# sudo: reprotest's change of user.
+bash scripts/deps.sh mmdebstrap sbuild uidmap piuparts autopkgtest reprotest disorderfs faketime sudo fakeroot \
+    diffoscope-minimal locales
+source scripts/chroot.sh
 
-version=$(dpkg-parsechangelog -S Version)
+version=$(bash scripts/package-version.sh)
 arch=$(dpkg --print-architecture)
 dsc=$(realpath "../tirmuna_$version.dsc")
 first=$(dirname "$dsc")
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-cache=${TIRMUNA_DEBIAN_CACHE:-/var/cache/tirmuna-debian}
+here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+read -ra suites <<<"${TIRMUNA_PACKAGE_SUITES:-bookworm trixie sid}"
+jobs=${TIRMUNA_PACKAGE_JOBS:-$(( $(nproc) / ${#suites[@]} > 0 ? $(nproc) / ${#suites[@]} : 1 ))}
+distribution=$(dpkg-parsechangelog -S Distribution)
 work=$(mktemp -d /var/tmp/tirmuna-check.XXXXXX)
 # --one-file-system: never follow a mount left inside a chroot.
 trap 'rm -rf --one-file-system "$work"' EXIT
-
-sources=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [[ -s $f ]] && sources+=("$f")
-done
 
 # The source package's files: the .dsc and the ones it names.
 source_files() {
     echo "$dsc"
     sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* //p' "$dsc" | sed "s|^|$first/|"
 }
-
-# Prints the path of a chroot tarball made by mmdebstrap with the arguments
-# given after NAME, EXTENSION and EXTRA, kept while the day, the apt sources,
-# those arguments and EXTRA (what else the chroot depends on) stay the same;
-# an older one of the same name is removed.
-chroot_tarball() {
-    local name=$1 extension=$2 extra=$3
-    shift 3
-    local key
-    key=$({ date -u +%F; cat "${sources[@]}"; printf '%s\n' "$suite" "$extra" "$@"; } | sha256sum | cut -c1-16)
-    local tarball=$cache/$name-$key.$extension
-    if [[ ! -f $tarball ]]; then
-        mkdir -p "$cache"
-        rm -f "$cache/$name"-*."$extension"
-        local partial=$cache/partial-$name.$extension
-        mmdebstrap --quiet "$@" "$suite" "$partial" "${sources[@]}" >&2
-        mv "$partial" "$tarball"
-    fi
-    echo "$tarball"
-}
-
-started=$SECONDS
-# The builder is uid 1000 with /build as its home; apt installs the
-# Build-Depends that debian/control names, as a build daemon does.
-build_chroot=$(chroot_tarball build-chroot tar "$(sha256sum <debian/control)" --variant=buildd \
-    --customize-hook='mkdir -p "$1/tmp/source/debian"' \
-    --customize-hook='copy-in debian/control /tmp/source/debian' \
-    --customize-hook='chroot "$1" apt-get -y -o APT::Install-Recommends=false build-dep /tmp/source' \
-    --customize-hook='rm -r "$1/tmp/source"' \
-    --customize-hook='echo "builder:x:1000:1000::/build:/bin/sh" >>"$1/etc/passwd"' \
-    --customize-hook='echo "builder:x:1000:" >>"$1/etc/group"' \
-    --customize-hook='install -d -o 1000 -g 1000 "$1/build"')
-echo "ok    build chroot $build_chroot ($((SECONDS - started)) s)"
-
-# Runs a command in a chroot of its own mount, network, host-name and
-# process namespaces: no network, and nothing mounted outlives it.
-in_chroot() {
-    local root=$1
-    shift
-    unshare --mount --net --uts --pid --fork --kill-child -- bash -c '
-        set -e
-        root=$1
-        shift
-        mount -t proc proc "$root/proc"
-        mount --rbind /dev "$root/dev"
-        hostname tirmuna-chroot
-        exec chroot "$root" "$@"' in_chroot "$root" "$@"
-}
-
-started=$SECONDS
-root=$work/chroot
-mkdir "$root"
-tar -C "$root" -xf "$build_chroot"
-echo "      unpacked the chroot ($((SECONDS - started)) s)"
 mapfile -t files < <(source_files)
-install -o 1000 -g 1000 -m 644 "${files[@]}" "$root/build/"
-chroot_log=$first/tirmuna_${version}_${arch}.chroot.build
-status=0
-in_chroot "$root" setpriv --reuid=1000 --regid=1000 --clear-groups \
-    env -i HOME=/build PATH=/usr/bin:/bin LANG=C.UTF-8 DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" \
-    sh -c "cd /build && dpkg-source -x ${dsc##*/} tirmuna && cd tirmuna && dpkg-buildpackage -us -uc -b --jobs-try=auto" \
-    >"$chroot_log" 2>&1 || status=$?
-if ((status)); then
-    tail -n 60 "$chroot_log"
-    echo "FAIL  the clean-chroot build (status $status; log in $chroot_log)"
-    exit 1
+
+# sbuild's unshare mode maps the chroot's users onto root's subordinate ids.
+if ! grep -q '^root:' /etc/subuid 2>/dev/null || ! grep -q '^root:' /etc/subgid 2>/dev/null; then
+    usermod --add-subuids 200000-265535 --add-subgids 200000-265535 root
 fi
-mkdir "$work/chroot-debs"
-cp "$root"/build/*.deb "$work/chroot-debs/"
-rm -rf --one-file-system "$root"
-echo "ok    built in a clean chroot holding only build-essential and the Build-Depends, without network ($((SECONDS - started)) s)"
-# Not a failure: this machine may hold other versions of the build tools.
-for deb in "$work"/chroot-debs/*.deb; do
-    cmp -s "$deb" "$first/${deb##*/}" && same="the same as" || same="not the same as"
-    echo "      the clean-chroot ${deb##*/} is $same the first build's"
+# sbuild passes a fixed list of variables to the build; CI is added to it.
+cat >"$work/sbuild.conf" <<'EOF'
+use Dpkg::BuildInfo;
+$environment_filter = [Dpkg::BuildInfo::get_build_env_allowed(), '^CI$'];
+1;
+EOF
+
+# 1. One build per release, in parallel; each log is kept beside the packages.
+started=$SECONDS
+declare -A pids
+for suite in "${suites[@]}"; do
+    tarball=$(chroot_tarball "$suite" buildd tar "" --variant=buildd)
+    mkdir "$work/$suite"
+    # --dist only names the .changes' distribution (the tarball is the
+    # chroot): the changelog's, as for an upload.
+    SBUILD_CONFIG=$work/sbuild.conf sbuild --chroot-mode=unshare --chroot="$tarball" \
+        --dist="$distribution" \
+        --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-source-only-changes \
+        --jobs="$jobs" --build-dir="$work/$suite" "$dsc" >"$work/$suite.sbuild" 2>&1 &
+    pids[$suite]=$!
+done
+failed=0
+for suite in "${suites[@]}"; do
+    log=$first/tirmuna_${version}_$arch.$suite.build
+    status=0
+    wait "${pids[$suite]}" || status=$?
+    cp "$work/$suite/tirmuna_${version}_$arch.build" "$log" 2>/dev/null || cp "$work/$suite.sbuild" "$log"
+    if ((status)); then
+        grep -E '\*\*\*Failed|Failed  |tests failed|^FAIL' "$log" | head -n 40 || tail -n 60 "$log"
+        echo "FAIL  sbuild $suite (status $status; log in $log)"
+        failed=1
+    else
+        echo "ok    sbuild $suite: built in a clean chroot without network ($(grep -m1 -oE '[0-9]+% tests passed.*' "$log" || echo 'tests not run: nocheck'))"
+    fi
+done
+((failed == 0)) || exit 1
+echo "      the builds took $((SECONDS - started)) s"
+for suite in "${suites[@]}"; do
+    for deb in "$work/$suite"/*.deb; do
+        [[ -f $first/${deb##*/} ]] || continue
+        cmp -s "$deb" "$first/${deb##*/}" && same="the same as" || same="not the same as"
+        echo "      $suite's ${deb##*/} is $same the first build's"
+    done
 done
 
+# 2. The archive's lintian, on the archive's release. The one override (no ITP
+# to close) says why in debian/tirmuna.lintian-overrides.
+if [[ -d $work/sid ]]; then
+    started=$SECONDS
+    root=$work/lintian
+    mkdir "$root"
+    tar -C "$root" -xf "$(chroot_tarball sid lintian tar "" --variant=apt --include=lintian)"
+    mkdir "$root/packages"
+    cp "$work/sid"/*.deb "$work/sid"/*.changes "$work/sid"/*.buildinfo "${files[@]}" "$root/packages/"
+    status=0
+    out=$(in_chroot "$root" lintian --fail-on error,warning --display-info --pedantic --show-overrides \
+        "/packages/${dsc##*/}" "/packages/tirmuna_${version}_$arch.changes" 2>&1) || status=$?
+    grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
+    rm -rf --one-file-system "$root"
+    ((status == 0)) || { echo "FAIL  unstable's lintian (status $status)"; exit 1; }
+    echo "ok    unstable's lintian --pedantic: no errors or warnings ($((SECONDS - started)) s)"
+fi
+
+# This machine's release's package, for piuparts and autopkgtest.
+[[ -d $work/$here ]] || { echo "FAIL  no build for this machine's release, $here"; exit 1; }
+deb=$work/$here/tirmuna_${version}_$arch.deb
+
+# 3. piuparts: installs the package into a minimal chroot, then removes and purges it.
 started=$SECONDS
-piuparts_base=$(chroot_tarball piuparts-base tar.gz "" --variant=minbase)
+piuparts_base=$(chroot_tarball "$here" piuparts-base tar.gz "" --variant=minbase)
 if ! piuparts --basetgz="$piuparts_base" --keep-sources-list --tmpdir="$work" \
-    --log-file="$work/piuparts.log" "$work/chroot-debs/tirmuna_${version}_${arch}.deb" >/dev/null 2>&1; then
+    --log-file="$work/piuparts.log" "$deb" >/dev/null 2>&1; then
     tail -n 60 "$work/piuparts.log"
     echo "FAIL  piuparts"
     exit 1
 fi
 grep -E '^[0-9hms.]+ (INFO|PASS)' "$work/piuparts.log" | grep -E 'PASS|Installation of|Removing|Purging' | cut -c1-160 || true
-echo "ok    piuparts: the clean-chroot package installs and purges cleanly ($((SECONDS - started)) s)"
+echo "ok    piuparts: the package installs and purges cleanly ($((SECONDS - started)) s)"
 
-# The second build: another folder (name and depth), user and group (nobody),
-# a clock more than a year ahead, another time zone, a Chinese locale, a
-# group-writable umask, another host name, and no network. It skips the tests
-# (nocheck, which must not change the package either): libfaketime, which
-# moves the clock, breaks Qt's timed waits and takes a closed standard output's
-# descriptor for itself. Both builds before this one ran them.
+# 4. The package's own tests (debian/tests), on this machine with the package
+# installed: the null runner, as the desktop tests need this machine's X
+# server, buses and input-method daemons to start and stop freely.
 started=$SECONDS
-second=$work/second-build/another-name
-# nobody must reach it through the folder mktemp made for root alone.
-chmod 755 "$work"
-install -d -o nobody -g nogroup "$work/second-build" "$second" "$work/home"
-mkdir "$work/locale"
-install -o nobody -g nogroup -m 644 "${files[@]}" "$second/"
-localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8"
-second_log=$first/tirmuna_${version}_${arch}.second.build
 status=0
-unshare --net --uts -- bash -c '
-    hostname another-build-host
-    umask 0002
-    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"' second \
-    env -i HOME="$work/home" PATH=/usr/bin:/bin LOCPATH="$work/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-    TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck" DEB_BUILD_PROFILES=nocheck \
-    faketime '+398 days' sh -c "cd '$second' && dpkg-source -x ${dsc##*/} src && cd src && dpkg-buildpackage -us -uc -b --jobs-try=auto" \
-    >"$second_log" 2>&1 || status=$?
+autopkgtest --output-dir="$work/autopkgtest" "$deb" "$dsc" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
+cp "$work/autopkgtest.log" "$first/tirmuna_${version}_$arch.autopkgtest.log"
+grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP|FLAKY|ERROR)' "$work/autopkgtest.log" || true
+((status == 0)) || { tail -n 80 "$work/autopkgtest.log"; echo "FAIL  autopkgtest (status $status)"; exit 1; }
+echo "ok    autopkgtest: every test in debian/tests passes against the installed package ($((SECONDS - started)) s)"
+
+# 5. Two builds of the source on this machine, the second varying every
+# variation reprotest has that applies here: environment variables, the build
+# path, the kernel name and version reported (setarch), address-space
+# randomisation, the number of processors, the time (faketime, months
+# ahead), the user and group, the file order (disorderfs), the host and domain
+# names, $HOME, the locale, $PATH, the time zone and the umask. Both skip the
+# tests (nocheck, which must not change the package either): libfaketime
+# breaks Qt's timed waits; the sbuild builds ran them.
+started=$SECONDS
+# disorderfs mounts as the build's user, which needs /dev/fuse open to all
+# users, as Debian's udev rules leave it; a container may make it root's alone.
+[[ $(stat -c %a /dev/fuse) == 666 ]] || chmod 0666 /dev/fuse
+id tirmuna-build >/dev/null 2>&1 ||
+    useradd --system --user-group --home-dir /nonexistent --shell /bin/sh tirmuna-build
+# reprotest copies the folder it is given, and what the build leaves beside
+# it (../*.deb) is compared: the unpacked source, alone in a folder. The
+# build is debian/rules' own targets: dpkg-buildpackage, run as another user,
+# may not put its .buildinfo into reprotest's folder.
+mkdir "$work/reprotest-source"
+dpkg-source -x "$dsc" "$work/reprotest-source/tirmuna" >/dev/null
+# reprotest (0.7.23 here) runs every sudo with -h localhost, which sudo
+# refuses outside -l since 1.9.13; this sudo leaves that option out.
+mkdir "$work/bin"
+printf '%s\n' '#!/bin/sh' '[ "$1" = -h ] && [ "$2" = localhost ] && shift 2' 'exec /usr/bin/sudo "$@"' >"$work/bin/sudo"
+chmod 755 "$work/bin/sudo"
+status=0
+(cd "$work/reprotest-source/tirmuna" && PATH=$work/bin:$PATH reprotest --verbosity 1 --min-cpus "$jobs" --store-dir="$work/reprotest" \
+    --vary=user_group.available+=tirmuna-build:tirmuna-build --vary=domain_host.use_sudo=1 \
+    -c "export DEB_BUILD_OPTIONS='nocheck parallel=$jobs' DEB_BUILD_PROFILES=nocheck; debian/rules build && fakeroot debian/rules binary" \
+    . '../*.deb' -- null) >"$work/reprotest.log" 2>&1 || status=$?
+cp "$work/reprotest.log" "$first/tirmuna_${version}_$arch.reprotest.log"
 if ((status)); then
-    tail -n 60 "$second_log"
-    echo "FAIL  the second build (status $status; log in $second_log)"
+    tail -n 80 "$work/reprotest.log"
+    echo "FAIL  reprotest (status $status; log in $first/tirmuna_${version}_$arch.reprotest.log)"
     exit 1
 fi
-differ=0
-for deb in "$first"/tirmuna*_"${version}"_"$arch".deb; do
-    # diffoscope says nothing about identical files, and shows any difference.
-    if diffoscope --text - "$deb" "$second/${deb##*/}"; then
-        echo "ok    ${deb##*/} is the same in both builds (sha256 $(sha256sum <"$deb" | cut -c1-16)...)"
-    else
-        differ=1
-        echo "FAIL  ${deb##*/} differs between the two builds (above)"
-    fi
-done
-((differ == 0)) || exit 1
-echo "ok    the second build is byte for byte the first ($((SECONDS - started)) s)"
+grep -E '^Reproduction successful|^=+ Reproduction' "$work/reprotest.log" || true
+echo "ok    reprotest: both builds give the same packages ($((SECONDS - started)) s)"

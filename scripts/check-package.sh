@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/package.sh
 bash scripts/deps.sh lintian blhc
-version=$(dpkg-parsechangelog -S Version)
+version=$(bash scripts/package-version.sh)
 base=../tirmuna_${version}_$(dpkg --print-architecture)
 deb=$base.deb
 
@@ -15,8 +15,15 @@ deb=$base.deb
 # one warning a first upload without a bug to close gets is overridden, with
 # its reason, in debian/tirmuna.lintian-overrides.
 # (lintian also says it should not run as root; that line is left out.)
+# Debian 12's lintian (2.116) predates Policy 4.7: it calls the current
+# Standards-Version newer than it knows, and wants the Priority field that
+# Policy 4.7.3 made the default. Those two, and only there, are left out;
+# unstable's lintian, the archive's, checks the package in full
+# (scripts/check-package-build.sh).
+suppress=()
+[[ $(. /etc/os-release && echo "$VERSION_ID") == 12 ]] && suppress=(--suppress-tags newer-standards-version,recommended-field)
 status=0
-out=$(lintian --fail-on error,warning --display-info --pedantic "$base.changes" 2>&1) || status=$?
+out=$(lintian --fail-on error,warning --display-info --pedantic "${suppress[@]}" "$base.changes" 2>&1) || status=$?
 grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
 [[ $status -eq 0 ]] || { echo "FAIL  lintian $base.changes (status $status)"; exit 1; }
 echo "ok    lintian $base.changes: no errors or warnings"
@@ -42,7 +49,8 @@ for page in man1/tirmuna.1.gz man1/tirmuna-query.1.gz zh_CN/man1/tirmuna.1.gz zh
 done
 echo "ok    $deb holds the English and Chinese manual pages"
 
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "$(realpath "$deb")"
+# --allow-downgrades: this machine may hold the package of a later commit.
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --allow-downgrades "$(realpath "$deb")"
 
 out=$(/usr/bin/tirmuna-query 柿子和螃蟹)
 [[ $out == *"柿子+螃蟹 同食会生病、中毒。"* ]] || { echo "FAIL  installed tirmuna-query: $out"; exit 1; }

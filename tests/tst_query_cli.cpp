@@ -25,6 +25,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The command under test: the one this build made, or the one
+// $TIRMUNA_QUERY_PROGRAM names (the Debian package's tests point it at /usr/bin).
+QString queryPath()
+{
+    return qEnvironmentVariable("TIRMUNA_QUERY_PROGRAM", QStringLiteral(TIRMUNA_QUERY_PATH));
+}
+
 // Where the child's standard output goes in the write-error cases.
 enum StandardOutput { DevFull, Closed, PipeWithoutReader };
 
@@ -81,7 +88,7 @@ Run runQuery(const QList<QByteArray> &arguments)
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         args.append(utf8.decode(a));
     }
-    process.start(QStringLiteral(TIRMUNA_QUERY_PATH), args);
+    process.start(queryPath(), args);
     return finish(process);
 }
 
@@ -115,7 +122,7 @@ Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvir
     });
     process.start(QStringLiteral(TIRMUNA_CONSOLESCREEN_PATH),
                   QStringList{QString::number(codePage), QDir::toNativeSeparators(screen),
-                              QDir::toNativeSeparators(QStringLiteral(TIRMUNA_QUERY_PATH))}
+                              QDir::toNativeSeparators(queryPath())}
                       + arguments);
     Run run = finish(process);
     QFile shown(screen);
@@ -250,8 +257,7 @@ void TestQueryCli::invalidUtf8Argument()
     // QProcess can only pass valid text, so let the shell hand over raw bytes.
     QProcess process;
     useCLocale(process);
-    process.start(u"/bin/sh"_s, {u"-c"_s, uR"sh(exec "$0" "$(printf '\377\376\200猪肉')")sh"_s,
-                                 QStringLiteral(TIRMUNA_QUERY_PATH)});
+    process.start(u"/bin/sh"_s, {u"-c"_s, uR"sh(exec "$0" "$(printf '\377\376\200猪肉')")sh"_s, queryPath()});
     const Run run = finish(process);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("对不起,没有查到您要的信息\n"));
@@ -352,7 +358,7 @@ void TestQueryCli::writeErrors()
     QStringList args;
     for (const QByteArray &a : arguments)
         args.append(QString::fromUtf8(a));
-    process.start(QStringLiteral(TIRMUNA_QUERY_PATH), args);
+    process.start(queryPath(), args);
     const Run run = finish(process);
 
     QCOMPARE(run.exitCode, exitCode);
@@ -393,7 +399,7 @@ void TestQueryCli::messagesFollowTheLocale()
         process.setProcessEnvironment(env);
         if (!standardOutput.isEmpty())
             process.setStandardOutputFile(standardOutput);
-        process.start(QStringLiteral(TIRMUNA_QUERY_PATH), arguments);
+        process.start(queryPath(), arguments);
         return finish(process);
     };
 
@@ -501,7 +507,7 @@ void TestQueryCli::console()
     // What the command writes into a pipe, as UTF-8, is the yardstick.
     QProcess piped;
     piped.setProcessEnvironment(environment);
-    piped.start(QStringLiteral(TIRMUNA_QUERY_PATH), arguments);
+    piped.start(queryPath(), arguments);
     const Run pipe = finish(piped);
     QCOMPARE(pipe.exitCode, exitCode);
     const QByteArray written = pipe.out + pipe.err;

@@ -55,7 +55,9 @@ public:
     {
         setProcessEnvironment(environment);
         setWorkingDirectory(folder);
-        start(QStringLiteral(TIRMUNA_PROGRAM_PATH), arguments);
+        // The window this build made, or the one $TIRMUNA_PROGRAM names (the
+        // Debian package's tests point it at /usr/bin).
+        start(qEnvironmentVariable("TIRMUNA_PROGRAM", QStringLiteral(TIRMUNA_PROGRAM_PATH)), arguments);
     }
     ~Window() override
     {

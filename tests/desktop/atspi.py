@@ -161,6 +161,8 @@ def body(dt):
     if len(args) != 2:
         raise Failure("usage: atspi.py TIRMUNA TIRMUNA_QUERY")
     tirmuna, tirmuna_query = args
+    tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
+    tirmuna_query = desktop.program(tirmuna_query, "TIRMUNA_QUERY_PROGRAM")
     require(modules=[("pyatspi", "python3-pyatspi")], programs=[("xdotool", "xdotool")])
     dt.start_xvfb()
     dt.start_dbus()

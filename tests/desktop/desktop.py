@@ -69,6 +69,13 @@ def require(programs=(), files=(), modules=()):
                       + f" -- install with: bash scripts/deps.sh {packages}")
 
 
+def program(built, variable):
+    """The program under test: the one the build made, or the one the environment
+    variable names (TIRMUNA_PROGRAM, TIRMUNA_QUERY_PROGRAM), so that the Debian
+    package's tests run these scripts against /usr/bin."""
+    return os.environ.get(variable) or built
+
+
 def _display_range():
     # Parallel jobs on one machine can be given disjoint ranges.
     lo, _, hi = os.environ.get("TIRMUNA_TEST_DISPLAYS", "100-199").partition("-")

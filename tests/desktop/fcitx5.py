@@ -61,6 +61,8 @@ def body(dt):
     if len(args) != 3:
         raise Failure("usage: fcitx5.py TIRMUNA TIRMUNA_QUERY QT_PLUGIN_DIR")
     tirmuna, tirmuna_query, plugins = args
+    tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
+    tirmuna_query = desktop.program(tirmuna_query, "TIRMUNA_QUERY_PROGRAM")
     require(programs=[("fcitx5", "fcitx5"), ("fcitx5-remote", "fcitx5"), ("xdotool", "xdotool")],
             files=[(os.path.join(plugins, "../../fcitx5/libpinyin.so"), "fcitx5-chinese-addons"),
                    (os.path.join(plugins, "platforminputcontexts/libfcitx5platforminputcontextplugin.so"),

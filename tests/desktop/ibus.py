@@ -17,6 +17,8 @@ def body(dt):
     if len(args) != 3:
         raise Failure("usage: ibus.py TIRMUNA TIRMUNA_QUERY QT_PLUGIN_DIR")
     tirmuna, tirmuna_query, plugins = args
+    tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
+    tirmuna_query = desktop.program(tirmuna_query, "TIRMUNA_QUERY_PROGRAM")
     require(programs=[("ibus-daemon", "ibus"), ("ibus", "ibus"), ("xdotool", "xdotool")],
             files=[("/usr/libexec/ibus-engine-libpinyin", "ibus-libpinyin"),
                    ("/usr/libexec/ibus-memconf", "ibus"),

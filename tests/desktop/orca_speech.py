@@ -226,6 +226,8 @@ def body(dt):
     if len(args) != 2:
         raise Failure("usage: orca_speech.py TIRMUNA TIRMUNA_QUERY")
     tirmuna, tirmuna_query = args
+    tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
+    tirmuna_query = desktop.program(tirmuna_query, "TIRMUNA_QUERY_PROGRAM")
     require(programs=[("orca", "orca"), ("speech-dispatcher", "speech-dispatcher"), ("xdotool", "xdotool")],
             files=[("/usr/lib/speech-dispatcher-modules/sd_espeak-ng", "speech-dispatcher-espeak-ng"),
                    ("/usr/lib/x86_64-linux-gnu/speech-dispatcher/spd_libao.so", "speech-dispatcher-audio-plugins"),

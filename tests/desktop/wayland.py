@@ -27,6 +27,7 @@ def body(dt):
     if len(args) < 3:
         raise Failure("usage: wayland.py TIRMUNA QT_PLUGIN_DIR WIDGET_TEST...")
     tirmuna, plugins, widget_tests = args[0], args[1], args[2:]
+    tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
     require(programs=[("weston", "weston")], modules=[("pyatspi", "python3-pyatspi")],
             files=[(os.path.join(plugins, "platforms/libqwayland-generic.so"), "qt6-wayland")])
 
