@@ -4,16 +4,17 @@
 #include "application.h"
 #include "chinesefont.h"
 #include "knowledgebase.h"
-#include "memoedit.h"
 #include "messageloop.h"
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "Unit1.h"
 #include "urlopener.h"
+#include "version.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <type_traits>
 
 #include <stdexcept>
 
@@ -118,6 +121,7 @@ private slots:
     void searchInWindow();
     void captionShownExactly_data();
     void captionShownExactly();
+    void twoWindowsKeepTheirCaptions();
     void resultsDoNotAccumulate();
     void longResultScrolledToTop();
     void exitPaths_data();
@@ -183,9 +187,8 @@ void TestMainWindow::searchFor(const QString &query)
 // line edit, the page control for its tab bar.
 QString TestMainWindow::focusedControl() const
 {
-    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,     u"PageControl1"_s,  u"ListBox1"_s,
-                                         u"Memo_Info"_s, u"ComboBox1"_s,   u"Button_Search"_s, u"Button4"_s,
-                                         u"Memo_DB"_s,   u"Edit_SoftVer"_s};
+    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s,
+                                         u"Memo_Info"_s, u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s};
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (controls.contains(w->objectName()))
             return w->objectName();
@@ -196,8 +199,10 @@ QString TestMainWindow::focusedControl() const
 void TestMainWindow::startState()
 {
     QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
-    QCOMPARE(Form1, m_form);
+    // Constants, which no code can reassign.
+    static_assert(std::is_const_v<decltype(AppId)> && std::is_const_v<decltype(AppTitle)>);
     QCOMPARE(AppId, u"Nalvoro"_s);
+    QCOMPARE(AppTitle, u"Tirmuna"_s);
 
     auto *pages = control<QTabWidget>("PageControl1");
     QCOMPARE(pages->tabText(0), u"Tirmuna"_s);
@@ -217,9 +222,7 @@ void TestMainWindow::startState()
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
 
-    auto *version = control<QLineEdit>("Edit_SoftVer");
-    QCOMPARE(version->text(), u"1.0.20131128"_s);
-    QVERIFY(!version->isVisible());
+    QCOMPARE(Tirmuna::versionText(), u"1.0.20131128"_s);
 
     auto *list = control<QListWidget>("ListBox1");
     QCOMPARE(list->count(), 197);
@@ -227,15 +230,17 @@ void TestMainWindow::startState()
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(control<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
 
-    // The knowledge base, line for line, the empty line included; shown, the
-    // control holds the same text.
-    auto *base = control<LinesMemo>("Memo_DB");
-    QVERIFY(!base->isVisible());
-    QCOMPARE(base->Lines(), KnowledgeBase::builtIn().lines());
-    QCOMPARE(base->Lines().count(), 409);
-    base->show();
-    QCOMPARE(base->toPlainText().split(u'\n'), KnowledgeBase::builtIn().lines());
-    base->hide();
+    // No control stands hidden to hold a value: every control of the window,
+    // its pages and its boxes is shown (the pages but the current one are
+    // hidden by their stack).
+    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        const bool onAPage = parent && qobject_cast<QStackedWidget *>(parent->parentWidget());
+        if ((parent != m_form && !qobject_cast<const QGroupBox *>(parent) && !onAPage)
+            || qobject_cast<Announcer *>(widget))
+            continue;
+        QVERIFY2(!widget->isHidden(), widget->metaObject()->className());
+    }
 
     QCOMPARE(control<QLabel>("Label1")->text(),
              Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
@@ -740,6 +745,22 @@ void TestMainWindow::captionShownExactly()
     QCOMPARE(m_form->windowHandle()->title(), caption);
 }
 
+// Each window sets its own caption: a search in one never renames another,
+// and one going leaves the other working.
+void TestMainWindow::twoWindowsKeepTheirCaptions()
+{
+    auto *second = new TForm1;
+    second->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
+    const QString startCaption = second->windowTitle();
+    searchFor(u"柿子和螃蟹"_s);
+    QCOMPARE(m_form->windowTitle(), u"螃蟹+柿子"_s);
+    QCOMPARE(second->windowTitle(), startCaption);
+
+    delete second;
+    searchFor(u"鸡蛋和豆浆"_s);
+    QCOMPARE(m_form->windowTitle(), u"豆浆+鸡蛋"_s);
+}
+
 void TestMainWindow::resultsDoNotAccumulate()
 {
     searchFor(u"柿子和螃蟹"_s);
@@ -793,11 +814,6 @@ void TestMainWindow::webLinks()
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(m_openedUrls, (QStringList{update, update, more}));
-
-    // The version is read at the click, not remembered from start-up.
-    control<QLineEdit>("Edit_SoftVer")->setText(u"2.0"_s);
-    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
-    QCOMPARE(m_openedUrls.last(), u"http://"_s + Publisher::host() + u"/data/List.asp?cls=9&qq=Nalvoro2.0"_s);
 
     QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
     QVERIFY(m_form->isVisible());

@@ -77,6 +77,14 @@ private slots:
     void closeBoxEndsTheProgram();
 
 private:
+    template <typename T>
+    T *child(const char *name) const
+    {
+        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+
     TForm1 *m_form = nullptr;
 };
 
@@ -122,8 +130,9 @@ void TestRealDisplay::pasteFromNothing()
     QFETCH(QString, control);
     QFETCH(QString, how);
 
-    QWidget *target = control == u"Memo_Info"_s ? static_cast<QWidget *>(m_form->Memo_Info->viewport())
-                                                : m_form->ComboBox1->lineEdit();
+    QWidget *target = control == u"Memo_Info"_s
+                          ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
+                          : child<QComboBox>("ComboBox1")->lineEdit();
     QTest::mouseClick(target, Qt::LeftButton);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
@@ -136,8 +145,8 @@ void TestRealDisplay::pasteFromNothing()
 
     // Still here, and nothing was pasted.
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
-    QCOMPARE(m_form->ComboBox1->currentText(), QString());
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QString());
 }
 
 void TestRealDisplay::pasteFromNothingKeepsTheSelection_data()
@@ -160,44 +169,46 @@ void TestRealDisplay::pasteFromNothingKeepsTheSelection()
 
     const bool pane = control == u"Memo_Info"_s;
     if (pane)
-        m_form->Memo_Info->setPlainText(u"猪肉"_s);
+        child<QPlainTextEdit>("Memo_Info")->setPlainText(u"猪肉"_s);
     else
-        m_form->ComboBox1->setEditText(u"猪肉"_s);
-    QTest::mouseClick(pane ? static_cast<QWidget *>(m_form->Memo_Info->viewport()) : m_form->ComboBox1->lineEdit(),
+        child<QComboBox>("ComboBox1")->setEditText(u"猪肉"_s);
+    QTest::mouseClick(pane ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
+                           : child<QComboBox>("ComboBox1")->lineEdit(),
                       Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
 
-    QCOMPARE(pane ? m_form->Memo_Info->toPlainText() : m_form->ComboBox1->currentText(), u"猪肉"_s);
+    QCOMPARE(pane ? child<QPlainTextEdit>("Memo_Info")->toPlainText() : child<QComboBox>("ComboBox1")->currentText(),
+             u"猪肉"_s);
 }
 
 void TestRealDisplay::pasteStillWorks()
 {
     QApplication::clipboard()->setText(u"柿子和螃蟹"_s);
-    QTest::mouseClick(m_form->Memo_Info->viewport(), Qt::LeftButton);
+    QTest::mouseClick(child<QPlainTextEdit>("Memo_Info")->viewport(), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_form->Memo_Info->toPlainText(), u"柿子和螃蟹"_s);
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), u"柿子和螃蟹"_s);
     QApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 void TestRealDisplay::tabChainBothWays()
 {
-    const QList<QWidget *> chain = {m_form->Button2,   m_form->PageControl1->tabBar(),
-                                    m_form->ListBox1,  m_form->Memo_Info,
-                                    m_form->ComboBox1, m_form->Button_Search,
-                                    m_form->Button4,   m_form->Button1};
-    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    const QList<QWidget *> chain = {child<QPushButton>("Button2"),  child<QTabWidget>("PageControl1")->tabBar(),
+                                    child<QListWidget>("ListBox1"), child<QPlainTextEdit>("Memo_Info"),
+                                    child<QComboBox>("ComboBox1"),  child<QPushButton>("Button_Search"),
+                                    child<QPushButton>("Button4"),  child<QPushButton>("Button1")};
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Button1"));
     for (QWidget *expected : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
     for (qsizetype i = chain.size() - 2; i >= -1; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : m_form->Button1);
+        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : child<QPushButton>("Button1"));
     }
     // Moving through the pair list selected nothing and showed nothing.
-    QVERIFY(m_form->ListBox1->selectedItems().isEmpty());
-    QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
+    QVERIFY(child<QListWidget>("ListBox1")->selectedItems().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
 }
 
 // The close box as a window manager delivers it: WM_DELETE_WINDOW in a client

@@ -196,13 +196,13 @@ void TestSkin::mainWindowControls()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.SkinData1->objectName(), u"SkinData1"_s);
-    QCOMPARE(form.SkinData1->parent(), &form);
+    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->objectName(), u"SkinData1"_s);
+    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->parent(), &form);
     // The skin is the application's: every control, and windows yet to come.
     QVERIFY(TSkinData::isSkinned(&form));
     for (QWidget *control : form.findChildren<QWidget *>())
         QVERIFY2(TSkinData::isSkinned(control), qPrintable(control->objectName()));
-    QCOMPARE(QApplication::palette(), form.SkinData1->skin().palette);
+    QCOMPARE(QApplication::palette(), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette);
 }
 
 void TestSkin::drawnInTheSkin()
@@ -224,9 +224,9 @@ void TestSkin::drawnInTheSkin()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     const QColor systemFace = plain.grab().toImage().pixelColor(4, 4);
     QVERIFY2(skinnedFace != systemFace, qPrintable(skinnedFace.name()));
-    QCOMPARE(skinnedFace, form.SkinData1->skin().palette.color(QPalette::Button));
+    QCOMPARE(skinnedFace, form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette.color(QPalette::Button));
     // The status bar's band, in its own colour.
-    QCOMPARE(skinned.pixelColor(100, 500), form.SkinData1->skin().colours.statusFace);
+    QCOMPARE(skinned.pixelColor(100, 500), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.statusFace);
 }
 
 // The skin owns every colour it shows: a dark desktop changes nothing.
@@ -269,21 +269,21 @@ void TestSkin::focusRings()
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QColor ring = form.SkinData1->skin().colours.ring;
+    const QColor ring = form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.ring;
     const auto frameColour = [&form](QWidget *control) {
         const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));
         return form.grab().toImage().pixelColor(left);
     };
-    QVERIFY(frameColour(form.ListBox1) != ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.ListBox1);
-    QCOMPARE(frameColour(form.ListBox1), ring);
-    QVERIFY(frameColour(form.Memo_Info) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QListWidget *>(u"ListBox1"_s));
+    QCOMPARE(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)) != ring);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Memo_Info);
-    QCOMPARE(frameColour(form.Memo_Info), ring);
-    QVERIFY(frameColour(form.ListBox1) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QPlainTextEdit *>(u"Memo_Info"_s));
+    QCOMPARE(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
 }
 
 void TestSkin::contrast_data()
