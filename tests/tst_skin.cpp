@@ -5,6 +5,7 @@
 #include "panelstatusbar.h"
 #include "skindata.h"
 #include "skinpackage.h"
+#include "skinstyle.h"
 #include "Unit1.h"
 
 #include <QComboBox>
@@ -28,10 +29,12 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -172,6 +175,7 @@ private slots:
     void onlyThisForm();
     void disableTag();
     void taggedWindowIsLeftAlone();
+    void desktopLookComesBack_data();
     void desktopLookComesBack();
 };
 
@@ -480,14 +484,39 @@ void TestSkin::taggedWindowIsLeftAlone()
 }
 
 // With the component gone the application's look is the desktop's again.
+void TestSkin::desktopLookComesBack_data()
+{
+    QTest::addColumn<int>("components");
+    QTest::addColumn<bool>("firstGoesFirst");
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("two, the first goes first") << 2 << true;
+    QTest::newRow("two, the last goes first") << 2 << false;
+    QTest::newRow("three, the first goes first") << 3 << true;
+}
+
+// The desktop's look comes back when the last skin component goes, however
+// many were alive at once and in whichever order they go; until then the
+// skin stays.
 void TestSkin::desktopLookComesBack()
 {
+    QFETCH(int, components);
+    QFETCH(bool, firstGoesFirst);
     const QPalette desktopPalette = QApplication::palette();
     const QString desktopStyle = QApplication::style()->name();
+    QVERIFY(!desktopStyle.isEmpty());
     {
         QWidget owner;
-        TSkinData skin(&owner);
+        std::vector<std::unique_ptr<TSkinData>> skins;
+        for (int i = 0; i < components; ++i)
+            skins.push_back(std::make_unique<TSkinData>(&owner));
         QVERIFY(TSkinData::isSkinned(&owner));
+        if (!firstGoesFirst)
+            std::reverse(skins.begin(), skins.end());
+        while (skins.size() > 1) {
+            skins.erase(skins.begin());
+            QVERIFY(TSkinData::isSkinned(&owner));
+            QVERIFY(qobject_cast<const SkinStyle *>(QApplication::style()));
+        }
     }
     QCOMPARE(QApplication::style()->name(), desktopStyle);
     QCOMPARE(QApplication::palette(), desktopPalette);
