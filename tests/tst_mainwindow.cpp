@@ -1018,8 +1018,8 @@ void TestMainWindow::searchOutcomeIsAnnounced_data()
     QTest::newRow("one line found: the line") << u"柿子和螃蟹"_s << false << persimmon;
     QTest::newRow("many found: how many") << u"猪肉"_s << false << u"查到 16 条信息"_s;
     QTest::newRow("a pair found both ways: how many") << u"鸡蛋和豆浆"_s << true << u"查到 3 条信息"_s;
-    QTest::newRow("nothing found: the pane's words") << u"石头"_s << false << NoResultMessage;
-    QTest::newRow("nothing found by Space on 查询") << u"石头"_s << true << NoResultMessage;
+    QTest::newRow("nothing found: the pane's words") << u"石头"_s << false << NoResultMessage.toString();
+    QTest::newRow("nothing found by Space on 查询") << u"石头"_s << true << NoResultMessage.toString();
 }
 
 // The outcome of a search is spoken as a notification that shows nothing:

@@ -420,7 +420,7 @@ void TForm1::Button_SearchClick(QObject *Sender)
 QString TForm1::searchOutcome(const SearchResult &result) const
 {
     if (result.matchedLines.isEmpty())
-        return NoResultMessage;
+        return NoResultMessage.toString();
     if (result.matchedLines.size() == 1)
         return KnowledgeBase::builtIn().lines().at(result.matchedLines.constFirst());
     return u"查到 %1 条信息"_s.arg(result.matchedLines.size());
