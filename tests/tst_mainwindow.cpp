@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -130,6 +131,7 @@ private slots:
     void errorBoxRules_data();
     void errorBoxRules();
     void escapedExceptionsAreShown();
+    void escapedPastEveryHandlerEndsTheProgram();
     void shownTextIsItsName_data();
     void shownTextIsItsName();
     void queryBoxKeepsItsName();
@@ -902,21 +904,27 @@ void TestMainWindow::escapedExceptionsAreShown()
     QVERIFY(!watch.seen);
     QTest::qWait(0);
 
-    // An exception escaping plain event handling is caught by the application too.
-    struct Thrower final : QObject
-    {
-        bool event(QEvent *) override { throw std::runtime_error("event"); }
-    } thrower;
-    watch = {};
-    watch.arm();
-    QEvent event(QEvent::User);
-    QApplication::sendEvent(&thrower, &event);
-    QCOMPARE(watch.text, u"event."_s);
-
     // And the program goes on.
     QVERIFY(m_form->isVisible());
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(m_openedUrls.size(), 1);
+}
+
+// An exception that no handler caught has unwound through Qt: the
+// application writes it out and ends, in a child process of this test.
+void TestMainWindow::escapedPastEveryHandlerEndsTheProgram()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TIRMUNA_TEST_ESCAPE"_s, u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(120'000));
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 1, errors.constData());
+    QVERIFY2(errors.contains("tirmuna: an error escaped every handler, so the program ends: 坏了\n"),
+             errors.constData());
 }
 
 void TestMainWindow::shownTextIsItsName_data()
@@ -1162,9 +1170,29 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault()
     }
 }
 
+// The child of escapedPastEveryHandlerEndsTheProgram: an event handler that
+// throws, outside every handler's catch. Status 2 says the program went on,
+// 3 that it showed a box.
+int escapeThroughQt()
+{
+    struct Thrower final : QObject
+    {
+        bool event(QEvent *) override { throw std::runtime_error("坏了"); }
+    } thrower;
+    QTimer::singleShot(0, qApp, [] {
+        if (QApplication::activeModalWidget())
+            std::_Exit(3);
+    });
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+    return 2;
+}
+
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
+    if (qEnvironmentVariableIsSet("TIRMUNA_TEST_ESCAPE"))
+        return escapeThroughQt();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
