@@ -23,8 +23,10 @@ void keepSessionBusFromAutolaunching();
 void keepToOwnPlugins();
 
 // Qt ends a program whose display cannot be opened with an abort, a core file
-// and advice to reinstall. Until displayOpened(), that failure instead says
-// which display was tried and exits with status 1.
+// and advice to reinstall. Until displayOpened(), that failure instead prints
+// the held messages of why a platform plugin did not load, says which display
+// was tried or, when one answers, that the plugin could not be loaded, and
+// exits with status 1.
 void exitPlainlyWithoutDisplay();
 void displayOpened();
 
@@ -53,5 +55,14 @@ private:
 // could be opened, naming the variables it tried; on Windows, where the
 // desktop is always there, naming the platform plugin that did not start.
 QByteArray noDisplayMessage();
+
+// The line written instead when a display answers but no platform plugin
+// could be loaded for it; on Windows the same as noDisplayMessage().
+QByteArray noPlatformPluginMessage();
+
+// Whether the display the platform would use accepts a connection: the X
+// server DISPLAY names or the Wayland compositor, as QT_QPA_PLATFORM asks;
+// on Windows, always.
+bool displayAnswers();
 
 } // namespace Startup
