@@ -203,6 +203,20 @@ void keepToOwnPlugins()
 #endif
 }
 
+QProcessEnvironment userEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const UserVariable &user : std::as_const(s_changed)) {
+        const QString name = QString::fromLatin1(user.name);
+        if (user.set)
+            environment.insert(name, QString::fromLocal8Bit(user.value));
+        else
+            environment.remove(name);
+    }
+    return environment;
+}
+
+#ifdef Q_OS_WIN
 UserEnvironment::UserEnvironment()
 {
     for (const UserVariable &user : std::as_const(s_changed)) {
@@ -223,6 +237,8 @@ UserEnvironment::~UserEnvironment()
             qunsetenv(own.name);
     }
 }
+
+#endif
 
 QByteArray noDisplayMessage()
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 
 namespace Startup {
 
@@ -30,9 +31,15 @@ void keepToOwnPlugins();
 void exitPlainlyWithoutDisplay();
 void displayOpened();
 
+// The environment as the user had it, for the programs the window starts
+// (the opener, the browser): without what keepSessionBusFromAutolaunching()
+// and keepToOwnPlugins() changed. The program's own environment is left as it
+// is.
+QProcessEnvironment userEnvironment();
+
+#ifdef Q_OS_WIN
 // The environment variables as the user had them, for as long as the object
-// lives: programs the window starts (the opener, the browser) must not see
-// what keepSessionBusFromAutolaunching() and keepToOwnPlugins() changed.
+// lives, for the shell, which hands a program the caller's environment.
 class UserEnvironment final
 {
 public:
@@ -50,6 +57,7 @@ private:
     };
     QList<Variable> m_own;
 };
+#endif
 
 // The line the program writes to standard error when no graphical display
 // could be opened, naming the variables it tried; on Windows, where the
