@@ -139,6 +139,7 @@ private slots:
     void pageStackIsNoPane();
     void searchOutcomeIsAnnounced_data();
     void searchOutcomeIsAnnounced();
+    void searchAgainIsAnnouncedAgain();
     void pairRowsSayTheirPairOnce_data();
     void pairRowsSayTheirPairOnce();
     void pairListSaysNothingIsSelected();
@@ -991,7 +992,10 @@ void TestMainWindow::pageTabsCountTheTabs()
     }
     // Tabbing onto the bar, a screen reader is taken on to the current tab.
     QCOMPARE(iface->focusChild(), nullptr);
-    bar->setFocus(Qt::TabFocusReason);
+    // From 退出, where the focus starts: 软件更新, then the bar.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar);
     QCOMPARE(iface->focusChild(), iface->child(0));
     // Press on a tab switches the page, as a click does.
     iface->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -1067,6 +1071,43 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QCOMPARE(m_form->windowTitle(), result.captionChanges ? result.caption : u"Tirmuna1.0.20131128"_s);
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(0), QString());
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
+}
+
+namespace {
+
+// What the announcer told a screen reader: each time it is shown, Qt sends
+// the screen reader its ObjectShow with the name it then has. (Qt's update
+// handler sees nothing on the offscreen platform, whose accessibility is
+// never active.)
+struct AnnouncementRecorder final : QObject
+{
+    QStringList announced;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            announced.append(QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name));
+        return false;
+    }
+};
+
+} // namespace
+
+// Every search is told, also one whose outcome is the same as the last one's:
+// the user asked again and waits for an answer.
+void TestMainWindow::searchAgainIsAnnouncedAgain()
+{
+    auto *announcer = m_form->findChild<Announcer *>();
+    QVERIFY(announcer);
+    AnnouncementRecorder recorder;
+    announcer->installEventFilter(&recorder);
+    const QString line = KnowledgeBase::builtIn().lines().at(132);
+    searchFor(u"柿子和螃蟹"_s);
+    searchFor(u"柿子和螃蟹"_s);
+    searchFor(u"石头"_s);
+    searchFor(u"石头"_s);
+    searchFor(u"柿子和螃蟹"_s);
+    QCOMPARE(recorder.announced,
+             (QStringList{line, line, NoResultMessage.toString(), NoResultMessage.toString(), line}));
 }
 
 void TestMainWindow::pairRowsSayTheirPairOnce_data()

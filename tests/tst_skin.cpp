@@ -350,7 +350,10 @@ void TestSkin::damagedStream_data()
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("shorter than its count") << stored.left(3);
     QTest::newRow("truncated") << stored.left(stored.size() / 2);
-    QTest::newRow("count too large") << stored + "x";
+    QTest::newRow("bytes after the counted stream") << stored + "x";
+    // Counted, but after the end of the compressed data.
+    QTest::newRow("bytes after the compressed data") << streamOf(stored.sliced(4) + "x");
+    QTest::newRow("a second package after the first") << streamOf(stored.sliced(4) + stored.sliced(4));
     QByteArray flipped = stored;
     for (qsizetype i = 8; i < flipped.size(); i += 7)
         flipped[i] = char(flipped.at(i) ^ 0x5a);
