@@ -237,10 +237,14 @@ void TestStartup::heldMessagesFollowAnOpenedDisplay()
     QVERIFY2(xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(window.processId()),
                       u"--name"_s, WindowTitle}),
              "the window was never shown");
-    QByteArray errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += window.readAllStandardError())
-                                 .contains("qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\""),
-                             120'000);
+    // Passed on before the window was built, so already in the pipe: a wait
+    // for more ends only when nothing more comes.
+    const QByteArray held = "qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\"";
+    window.setReadChannel(QProcess::StandardError);
+    QByteArray errors = window.readAllStandardError();
+    while (!errors.contains(held) && window.waitForReadyRead(10'000))
+        errors += window.readAllStandardError();
+    QVERIFY2(errors.contains(held), errors.constData());
     QVERIFY(window.state() == QProcess::Running);
 }
 
