@@ -80,14 +80,15 @@ int main(int argc, char *argv[])
     const int pairs = argc > 1 ? QByteArray(argv[1]).toInt() : 1200;
     const bool clearUndo = qEnvironmentVariableIntValue("SOAK_CLEAR_UNDO") != 0;
     app.Initialize();
-    app.CreateForm(Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    if (!QTest::qWaitForWindowActive(Form1)) {
+    TForm1 *mainWindow = nullptr;
+    app.CreateForm(mainWindow);
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    if (!QTest::qWaitForWindowActive(mainWindow)) {
         std::fprintf(stderr, "bench_typing_soak: the window never became active\n");
         return 1;
     }
-    QLineEdit *edit = Form1->ComboBox1->lineEdit();
+    QLineEdit *edit = mainWindow->findChild<QComboBox *>(u"ComboBox1"_s)->lineEdit();
     edit->setFocus(Qt::OtherFocusReason);
 
     typeSearches(100, edit);

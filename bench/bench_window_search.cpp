@@ -56,8 +56,10 @@ void BenchWindowSearch::search()
 {
     QFETCH(QString, query);
     QFETCH(bool, pasted);
-    QPlainTextEdit *pane = m_form->Memo_Info;
-    QLineEdit *edit = m_form->ComboBox1->lineEdit();
+    auto *pane = m_form->findChild<QPlainTextEdit *>(u"Memo_Info"_s);
+    auto *queryBox = m_form->findChild<QComboBox *>(u"ComboBox1"_s);
+    auto *searchButton = m_form->findChild<QPushButton *>(u"Button_Search"_s);
+    QLineEdit *edit = queryBox->lineEdit();
     if (pasted) {
         // The whole paste as a user does it: into the box, then 查询, until
         // both the box and the pane have been painted.
@@ -66,7 +68,7 @@ void BenchWindowSearch::search()
         const auto pasteAndSearch = [&] {
             edit->clear();
             edit->paste();
-            m_form->Button_Search->click();
+            searchButton->click();
             edit->repaint();
             pane->viewport()->repaint();
         };
@@ -77,15 +79,15 @@ void BenchWindowSearch::search()
         qInfo("%lld of %lld pasted characters reached the query box (its limit: %d)", qlonglong(reached),
               qlonglong(query.size()), edit->maxLength());
         QCOMPARE(reached, qMin(query.size(), qsizetype(edit->maxLength())));
-        QCOMPARE(m_form->ComboBox1->currentText(), query.first(reached));
+        QCOMPARE(queryBox->currentText(), query.first(reached));
         QBENCHMARK {
             pasteAndSearch();
         }
         return;
     }
-    m_form->ComboBox1->setEditText(query);
+    queryBox->setEditText(query);
     QBENCHMARK {
-        m_form->Button_Search->click();
+        searchButton->click();
         pane->viewport()->repaint();
     }
     QVERIFY(!pane->toPlainText().isEmpty());

@@ -13,8 +13,9 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     Startup::displayOpened();
     app.Initialize();
-    app.CreateForm(Form1);
+    TForm1 *mainWindow = nullptr;
+    app.CreateForm(mainWindow);
     FirstFrameExit exitAfterFirstFrame;
-    Form1->installEventFilter(&exitAfterFirstFrame);
+    mainWindow->installEventFilter(&exitAfterFirstFrame);
     return app.Run();
 }

@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     appendHolders(heads, reversed, expected);
     FUZZ_CHECK(result.matchedLines == expected);
 
-    FUZZ_CHECK(result.matchedLines.isEmpty() == (result.paneText == NoResultMessage + u"\r\n"_s));
+    FUZZ_CHECK(result.matchedLines.isEmpty() == (result.paneText == NoResultMessage.toString() + u"\r\n"_s));
     return 0;
 }

@@ -4,24 +4,27 @@
 #include "application.h"
 #include "chinesefont.h"
 #include "knowledgebase.h"
-#include "memoedit.h"
 #include "messageloop.h"
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "Unit1.h"
 #include "urlopener.h"
+#include "version.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +32,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <type_traits>
 
 #include <stdexcept>
 
@@ -124,6 +128,7 @@ private slots:
     void searchInWindow();
     void captionShownExactly_data();
     void captionShownExactly();
+    void twoWindowsKeepTheirCaptions();
     void resultsDoNotAccumulate();
     void longResultScrolledToTop();
     void exitPaths_data();
@@ -132,6 +137,7 @@ private slots:
     void errorBoxRules_data();
     void errorBoxRules();
     void escapedExceptionsAreShown();
+    void escapedPastEveryHandlerEndsTheProgram();
     void shownTextIsItsName_data();
     void shownTextIsItsName();
     void queryBoxKeepsItsName();
@@ -139,6 +145,7 @@ private slots:
     void pageStackIsNoPane();
     void searchOutcomeIsAnnounced_data();
     void searchOutcomeIsAnnounced();
+    void searchAgainIsAnnouncedAgain();
     void pairRowsSayTheirPairOnce_data();
     void pairRowsSayTheirPairOnce();
     void pairListSaysNothingIsSelected();
@@ -189,9 +196,8 @@ void TestMainWindow::searchFor(const QString &query)
 // line edit, the page control for its tab bar.
 QString TestMainWindow::focusedControl() const
 {
-    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,     u"PageControl1"_s,  u"ListBox1"_s,
-                                         u"Memo_Info"_s, u"ComboBox1"_s,   u"Button_Search"_s, u"Button4"_s,
-                                         u"Memo_DB"_s,   u"Edit_SoftVer"_s};
+    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s,
+                                         u"Memo_Info"_s, u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s};
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (controls.contains(w->objectName()))
             return w->objectName();
@@ -202,8 +208,10 @@ QString TestMainWindow::focusedControl() const
 void TestMainWindow::startState()
 {
     QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
-    QCOMPARE(Form1, m_form);
+    // Constants, which no code can reassign.
+    static_assert(std::is_const_v<decltype(AppId)> && std::is_const_v<decltype(AppTitle)>);
     QCOMPARE(AppId, u"Nalvoro"_s);
+    QCOMPARE(AppTitle, u"Tirmuna"_s);
 
     auto *pages = control<QTabWidget>("PageControl1");
     QCOMPARE(pages->tabText(0), u"Tirmuna"_s);
@@ -223,9 +231,7 @@ void TestMainWindow::startState()
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
 
-    auto *version = control<QLineEdit>("Edit_SoftVer");
-    QCOMPARE(version->text(), VersionText);
-    QVERIFY(!version->isVisible());
+    QCOMPARE(Tirmuna::versionText(), VersionText);
 
     auto *list = control<QListWidget>("ListBox1");
     QCOMPARE(list->count(), 197);
@@ -233,15 +239,17 @@ void TestMainWindow::startState()
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(control<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
 
-    // The knowledge base, line for line, the empty line included; shown, the
-    // control holds the same text.
-    auto *base = control<LinesMemo>("Memo_DB");
-    QVERIFY(!base->isVisible());
-    QCOMPARE(base->Lines(), KnowledgeBase::builtIn().lines());
-    QCOMPARE(base->Lines().count(), 409);
-    base->show();
-    QCOMPARE(base->toPlainText().split(u'\n'), KnowledgeBase::builtIn().lines());
-    base->hide();
+    // No control stands hidden to hold a value: every control of the window,
+    // its pages and its boxes is shown (the pages but the current one are
+    // hidden by their stack).
+    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        const bool onAPage = parent && qobject_cast<QStackedWidget *>(parent->parentWidget());
+        if ((parent != m_form && !qobject_cast<const QGroupBox *>(parent) && !onAPage)
+            || qobject_cast<Announcer *>(widget))
+            continue;
+        QVERIFY2(!widget->isHidden(), widget->metaObject()->className());
+    }
 
     QCOMPARE(control<QLabel>("Label1")->text(),
              Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
@@ -746,6 +754,22 @@ void TestMainWindow::captionShownExactly()
     QCOMPARE(m_form->windowHandle()->title(), caption);
 }
 
+// Each window sets its own caption: a search in one never renames another,
+// and one going leaves the other working.
+void TestMainWindow::twoWindowsKeepTheirCaptions()
+{
+    auto *second = new TForm1;
+    second->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
+    const QString startCaption = second->windowTitle();
+    searchFor(u"柿子和螃蟹"_s);
+    QCOMPARE(m_form->windowTitle(), u"螃蟹+柿子"_s);
+    QCOMPARE(second->windowTitle(), startCaption);
+
+    delete second;
+    searchFor(u"鸡蛋和豆浆"_s);
+    QCOMPARE(m_form->windowTitle(), u"豆浆+鸡蛋"_s);
+}
+
 void TestMainWindow::resultsDoNotAccumulate()
 {
     searchFor(u"柿子和螃蟹"_s);
@@ -799,11 +823,6 @@ void TestMainWindow::webLinks()
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(m_openedUrls, (QStringList{update, update, more}));
-
-    // The version is read at the click, not remembered from start-up.
-    control<QLineEdit>("Edit_SoftVer")->setText(u"2.0"_s);
-    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
-    QCOMPARE(m_openedUrls.last(), u"http://"_s + Publisher::host() + u"/data/List.asp?cls=9&qq=Nalvoro2.0"_s);
 
     QCOMPARE(m_form->windowTitle(), Caption);
     QVERIFY(m_form->isVisible());
@@ -892,21 +911,27 @@ void TestMainWindow::escapedExceptionsAreShown()
     QVERIFY(!watch.seen);
     QTest::qWait(0);
 
-    // An exception escaping plain event handling is caught by the application too.
-    struct Thrower final : QObject
-    {
-        bool event(QEvent *) override { throw std::runtime_error("event"); }
-    } thrower;
-    watch = {};
-    watch.arm();
-    QEvent event(QEvent::User);
-    QApplication::sendEvent(&thrower, &event);
-    QCOMPARE(watch.text, u"event."_s);
-
     // And the program goes on.
     QVERIFY(m_form->isVisible());
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(m_openedUrls.size(), 1);
+}
+
+// An exception that no handler caught has unwound through Qt: the
+// application writes it out and ends, in a child process of this test.
+void TestMainWindow::escapedPastEveryHandlerEndsTheProgram()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TIRMUNA_TEST_ESCAPE"_s, u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(120'000));
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 1, errors.constData());
+    QVERIFY2(errors.contains("tirmuna: an error escaped every handler, so the program ends: 坏了\n"),
+             errors.constData());
 }
 
 void TestMainWindow::shownTextIsItsName_data()
@@ -973,7 +998,10 @@ void TestMainWindow::pageTabsCountTheTabs()
     }
     // Tabbing onto the bar, a screen reader is taken on to the current tab.
     QCOMPARE(iface->focusChild(), nullptr);
-    bar->setFocus(Qt::TabFocusReason);
+    // From 退出, where the focus starts: 软件更新, then the bar.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar);
     QCOMPARE(iface->focusChild(), iface->child(0));
     // Press on a tab switches the page, as a click does.
     iface->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -1008,8 +1036,8 @@ void TestMainWindow::searchOutcomeIsAnnounced_data()
     QTest::newRow("one line found: the line") << u"柿子和螃蟹"_s << false << persimmon;
     QTest::newRow("many found: how many") << u"猪肉"_s << false << u"查到 16 条信息"_s;
     QTest::newRow("a pair found both ways: how many") << u"鸡蛋和豆浆"_s << true << u"查到 3 条信息"_s;
-    QTest::newRow("nothing found: the pane's words") << u"石头"_s << false << NoResultMessage;
-    QTest::newRow("nothing found by Space on 查询") << u"石头"_s << true << NoResultMessage;
+    QTest::newRow("nothing found: the pane's words") << u"石头"_s << false << NoResultMessage.toString();
+    QTest::newRow("nothing found by Space on 查询") << u"石头"_s << true << NoResultMessage.toString();
 }
 
 // The outcome of a search is spoken as a notification that shows nothing:
@@ -1049,6 +1077,43 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QCOMPARE(m_form->windowTitle(), result.captionChanges ? result.caption : Caption);
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(0), QString());
     QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), VersionLine);
+}
+
+namespace {
+
+// What the announcer told a screen reader: each time it is shown, Qt sends
+// the screen reader its ObjectShow with the name it then has. (Qt's update
+// handler sees nothing on the offscreen platform, whose accessibility is
+// never active.)
+struct AnnouncementRecorder final : QObject
+{
+    QStringList announced;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            announced.append(QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name));
+        return false;
+    }
+};
+
+} // namespace
+
+// Every search is told, also one whose outcome is the same as the last one's:
+// the user asked again and waits for an answer.
+void TestMainWindow::searchAgainIsAnnouncedAgain()
+{
+    auto *announcer = m_form->findChild<Announcer *>();
+    QVERIFY(announcer);
+    AnnouncementRecorder recorder;
+    announcer->installEventFilter(&recorder);
+    const QString line = KnowledgeBase::builtIn().lines().at(132);
+    searchFor(u"柿子和螃蟹"_s);
+    searchFor(u"柿子和螃蟹"_s);
+    searchFor(u"石头"_s);
+    searchFor(u"石头"_s);
+    searchFor(u"柿子和螃蟹"_s);
+    QCOMPARE(recorder.announced,
+             (QStringList{line, line, NoResultMessage.toString(), NoResultMessage.toString(), line}));
 }
 
 void TestMainWindow::pairRowsSayTheirPairOnce_data()
@@ -1152,9 +1217,29 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault()
     }
 }
 
+// The child of escapedPastEveryHandlerEndsTheProgram: an event handler that
+// throws, outside every handler's catch. Status 2 says the program went on,
+// 3 that it showed a box.
+int escapeThroughQt()
+{
+    struct Thrower final : QObject
+    {
+        bool event(QEvent *) override { throw std::runtime_error("坏了"); }
+    } thrower;
+    QTimer::singleShot(0, qApp, [] {
+        if (QApplication::activeModalWidget())
+            std::_Exit(3);
+    });
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+    return 2;
+}
+
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
+    if (qEnvironmentVariableIsSet("TIRMUNA_TEST_ESCAPE"))
+        return escapeThroughQt();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);

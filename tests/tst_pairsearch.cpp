@@ -26,6 +26,10 @@ private slots:
     void reversedPair();
 };
 
+// The no-result words are a constant the compiler builds: nothing runs for
+// them at start-up, so no other library's start-up code can read them unmade.
+static_assert(NoResultMessage.size() == 13 && NoResultMessage.front() == u'对' && NoResultMessage.back() == u'息');
+
 void TestPairSearch::shippedData_data()
 {
     QTest::addColumn<QString>("query");
@@ -62,7 +66,7 @@ void TestPairSearch::shippedData()
     QCOMPARE(result.caption, caption);
     QCOMPARE(result.matchedLines, lines);
     if (lines.isEmpty())
-        QCOMPARE(result.paneText, NoResultMessage + u"\r\n"_s);
+        QCOMPARE(result.paneText, NoResultMessage.toString() + u"\r\n"_s);
 }
 
 void TestPairSearch::joinersGiveTheSameResult_data()

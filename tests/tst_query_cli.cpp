@@ -174,6 +174,18 @@ void TestQueryCli::lookups_data()
     const QByteArray nothing = text("对不起,没有查到您要的信息\n");
     QTest::newRow("pair") << QList<QByteArray>{"柿子和螃蟹"} << 0 << persimmon;
     QTest::newRow("words joined with spaces") << QList<QByteArray>{"柿子", "螃蟹"} << 0 << persimmon;
+    // Found by the reversed pair alone.
+    QTest::newRow("pair found only reversed") << QList<QByteArray>{"螃蟹和柿子"} << 0 << persimmon;
+    // Found both ways: the lines as typed, then the reversed pair's, each in
+    // the order the knowledge base keeps them.
+    QByteArray asTyped, reversed;
+    for (const QByteArray &line : dataFile("knowledge-base.txt").split('\n')) {
+        if (line.startsWith("鸡蛋+豆浆"))
+            asTyped += '\n' + line + '\n';
+        else if (line.startsWith("豆浆+鸡蛋"))
+            reversed += '\n' + line + '\n';
+    }
+    QTest::newRow("pair found both ways") << QList<QByteArray>{"鸡蛋和豆浆"} << 0 << text(asTyped + reversed);
     QTest::newRow("no match") << QList<QByteArray>{"石头"} << 1 << nothing;
     QTest::newRow("empty argument") << QList<QByteArray>{""} << 1 << nothing;
     QTest::newRow("leading +") << QList<QByteArray>{"+柿子+螃蟹"} << 1 << nothing;

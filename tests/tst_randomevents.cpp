@@ -69,11 +69,20 @@ void TestRandomEvents::eventStorm()
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
+    auto *queryBox = form.findChild<QComboBox *>(u"ComboBox1"_s);
+    auto *pairList = form.findChild<QListWidget *>(u"ListBox1"_s);
+    auto *resultPane = form.findChild<QPlainTextEdit *>(u"Memo_Info"_s);
+    auto *pages = form.findChild<QTabWidget *>(u"PageControl1"_s);
+    auto *statusBar = form.findChild<PanelStatusBar *>(u"StatusBar1"_s);
+    auto *searchButton = form.findChild<QPushButton *>(u"Button_Search"_s);
+    auto *quitButton = form.findChild<QPushButton *>(u"Button1"_s);
+    QVERIFY(queryBox && pairList && resultPane && pages && statusBar && searchButton && quitButton);
+
     const QString startCaption = form.windowTitle();
-    const QString statusLine = form.StatusBar1->panelText(1);
+    const QString statusLine = statusBar->panelText(1);
     QSet<QString> possibleCaptions = {startCaption};
     const auto noteQuery = [&] {
-        const SearchResult result = pairSearch(KnowledgeBase::builtIn(), form.ComboBox1->currentText());
+        const SearchResult result = pairSearch(KnowledgeBase::builtIn(), queryBox->currentText());
         if (result.captionChanges)
             possibleCaptions.insert(result.caption);
     };
@@ -103,7 +112,7 @@ void TestRandomEvents::eventStorm()
         }
         QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() != &form) {
-            form.ComboBox1->setFocus();
+            queryBox->setFocus();
             focus = QApplication::focusWidget();
         }
 
@@ -111,9 +120,9 @@ void TestRandomEvents::eventStorm()
         noteQuery();
         const quint32 kind = random.bounded(100);
         // Most typing goes to the query box, as it would for a real user.
-        if (kind < 70 && random.bounded(2) && form.ComboBox1->isVisible()) {
-            form.ComboBox1->setFocus();
-            focus = form.ComboBox1;
+        if (kind < 70 && random.bounded(2) && queryBox->isVisible()) {
+            queryBox->setFocus();
+            focus = queryBox;
         }
         if (kind < 30) {
             QInputMethodEvent event;
@@ -130,11 +139,10 @@ void TestRandomEvents::eventStorm()
         } else if (kind < 80) {
             QTest::keyClick(focus, random.bounded(4) ? Qt::Key_Tab : Qt::Key_Backtab);
         } else if (kind < 90) {
-            if (form.ListBox1->isVisible()) {
-                QListWidgetItem *item = form.ListBox1->item(random.bounded(form.ListBox1->count()));
-                form.ListBox1->scrollToItem(item);
-                QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {},
-                                  form.ListBox1->visualItemRect(item).center());
+            if (pairList->isVisible()) {
+                QListWidgetItem *item = pairList->item(random.bounded(pairList->count()));
+                pairList->scrollToItem(item);
+                QTest::mouseClick(pairList->viewport(), Qt::LeftButton, {}, pairList->visualItemRect(item).center());
             }
         } else if (kind < 91) {
             // Paste, from a clipboard or selection that may hold nothing at all.
@@ -147,24 +155,24 @@ void TestRandomEvents::eventStorm()
                 QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
             else if (how == 1)
                 QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
-            else if (form.Memo_Info->isVisible())
-                QTest::mouseClick(form.Memo_Info->viewport(), Qt::MiddleButton);
+            else if (resultPane->isVisible())
+                QTest::mouseClick(resultPane->viewport(), Qt::MiddleButton);
         } else if (kind < 93) {
-            QTabBar *tabs = form.PageControl1->tabBar();
+            QTabBar *tabs = pages->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(random.bounded(tabs->count())).center());
         } else if (kind < 98) {
             // Select all and delete, so queries stay short enough to match.
             QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(focus, Qt::Key_Backspace);
         } else {
-            form.ComboBox1->setFocus();
-            QTest::mouseClick(form.Button_Search, Qt::LeftButton);
+            queryBox->setFocus();
+            QTest::mouseClick(searchButton, Qt::LeftButton);
         }
 
-        QCOMPARE(form.StatusBar1->panelText(1), statusLine);
+        QCOMPARE(statusBar->panelText(1), statusLine);
         QVERIFY2(possibleCaptions.contains(form.windowTitle()),
                  qPrintable(u"event %1: caption %2"_s.arg(n).arg(form.windowTitle())));
-        QCOMPARE(form.ComboBox1->count(), 0);
+        QCOMPARE(queryBox->count(), 0);
         captionsShown.insert(form.windowTitle());
     }
     qInfo("%d events, %d exits by Enter on 退出, %lld different captions", Events, exits,
@@ -174,7 +182,7 @@ void TestRandomEvents::eventStorm()
     // The exit button still works.
     if (!form.isVisible())
         form.show();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(quitButton, Qt::LeftButton);
     QVERIFY(!form.isVisible());
 }
 

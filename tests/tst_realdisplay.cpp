@@ -4,10 +4,13 @@
 
 #include "application.h"
 #include "messageloop.h"
+#include "publisher.h"
+#include "startupguard.h"
 #include "Unit1.h"
 #include "urlopener.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,16 +18,66 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Changes to this process's environment while armed. Another thread (input
+// methods, the accessibility bridge) may read the environment at any time,
+// and glibc's setenv beside a getenv is a data race.
+std::atomic<bool> s_countEnvironmentChanges = false;
+std::atomic<int> s_environmentChanges = 0;
+
+template <typename Function>
+Function realFunction(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// Qt's qputenv and qunsetenv come here, ahead of the C library.
+extern "C" int setenv(const char *name, const char *value, int overwrite)
+{
+    if (s_countEnvironmentChanges)
+        ++s_environmentChanges;
+    static const auto real = realFunction<int (*)(const char *, const char *, int)>("setenv");
+    return real(name, value, overwrite);
+}
+
+extern "C" int unsetenv(const char *name)
+{
+    if (s_countEnvironmentChanges)
+        ++s_environmentChanges;
+    static const auto real = realFunction<int (*)(const char *)>("unsetenv");
+    return real(name);
+}
+
+extern "C" int putenv(char *assignment)
+{
+    if (s_countEnvironmentChanges)
+        ++s_environmentChanges;
+    static const auto real = realFunction<int (*)(char *)>("putenv");
+    return real(assignment);
+}
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class NullOpener final : public UrlOpener
 {
@@ -75,8 +128,17 @@ private slots:
     void pasteStillWorks();
     void tabChainBothWays();
     void closeBoxEndsTheProgram();
+    void webLinkLeavesTheEnvironmentAlone();
 
 private:
+    template <typename T>
+    T *child(const char *name) const
+    {
+        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+
     TForm1 *m_form = nullptr;
 };
 
@@ -122,8 +184,9 @@ void TestRealDisplay::pasteFromNothing()
     QFETCH(QString, control);
     QFETCH(QString, how);
 
-    QWidget *target = control == u"Memo_Info"_s ? static_cast<QWidget *>(m_form->Memo_Info->viewport())
-                                                : m_form->ComboBox1->lineEdit();
+    QWidget *target = control == u"Memo_Info"_s
+                          ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
+                          : child<QComboBox>("ComboBox1")->lineEdit();
     QTest::mouseClick(target, Qt::LeftButton);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
@@ -136,8 +199,8 @@ void TestRealDisplay::pasteFromNothing()
 
     // Still here, and nothing was pasted.
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
-    QCOMPARE(m_form->ComboBox1->currentText(), QString());
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QString());
 }
 
 void TestRealDisplay::pasteFromNothingKeepsTheSelection_data()
@@ -160,44 +223,46 @@ void TestRealDisplay::pasteFromNothingKeepsTheSelection()
 
     const bool pane = control == u"Memo_Info"_s;
     if (pane)
-        m_form->Memo_Info->setPlainText(u"猪肉"_s);
+        child<QPlainTextEdit>("Memo_Info")->setPlainText(u"猪肉"_s);
     else
-        m_form->ComboBox1->setEditText(u"猪肉"_s);
-    QTest::mouseClick(pane ? static_cast<QWidget *>(m_form->Memo_Info->viewport()) : m_form->ComboBox1->lineEdit(),
+        child<QComboBox>("ComboBox1")->setEditText(u"猪肉"_s);
+    QTest::mouseClick(pane ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
+                           : child<QComboBox>("ComboBox1")->lineEdit(),
                       Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
 
-    QCOMPARE(pane ? m_form->Memo_Info->toPlainText() : m_form->ComboBox1->currentText(), u"猪肉"_s);
+    QCOMPARE(pane ? child<QPlainTextEdit>("Memo_Info")->toPlainText() : child<QComboBox>("ComboBox1")->currentText(),
+             u"猪肉"_s);
 }
 
 void TestRealDisplay::pasteStillWorks()
 {
     QApplication::clipboard()->setText(u"柿子和螃蟹"_s);
-    QTest::mouseClick(m_form->Memo_Info->viewport(), Qt::LeftButton);
+    QTest::mouseClick(child<QPlainTextEdit>("Memo_Info")->viewport(), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_form->Memo_Info->toPlainText(), u"柿子和螃蟹"_s);
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), u"柿子和螃蟹"_s);
     QApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 void TestRealDisplay::tabChainBothWays()
 {
-    const QList<QWidget *> chain = {m_form->Button2,   m_form->PageControl1->tabBar(),
-                                    m_form->ListBox1,  m_form->Memo_Info,
-                                    m_form->ComboBox1, m_form->Button_Search,
-                                    m_form->Button4,   m_form->Button1};
-    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    const QList<QWidget *> chain = {child<QPushButton>("Button2"),  child<QTabWidget>("PageControl1")->tabBar(),
+                                    child<QListWidget>("ListBox1"), child<QPlainTextEdit>("Memo_Info"),
+                                    child<QComboBox>("ComboBox1"),  child<QPushButton>("Button_Search"),
+                                    child<QPushButton>("Button4"),  child<QPushButton>("Button1")};
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Button1"));
     for (QWidget *expected : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
     for (qsizetype i = chain.size() - 2; i >= -1; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : m_form->Button1);
+        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : child<QPushButton>("Button1"));
     }
     // Moving through the pair list selected nothing and showed nothing.
-    QVERIFY(m_form->ListBox1->selectedItems().isEmpty());
-    QCOMPARE(m_form->Memo_Info->toPlainText(), QString());
+    QVERIFY(child<QListWidget>("ListBox1")->selectedItems().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
 }
 
 // The close box as a window manager delivers it: WM_DELETE_WINDOW in a client
@@ -227,6 +292,51 @@ void TestRealDisplay::closeBoxEndsTheProgram()
     });
     QCOMPARE(status, 0);
     QVERIFY(!m_form->isVisible());
+}
+
+// 软件更新 starts the desktop's handler with the user's environment as its
+// own; this process's environment is never changed for it.
+void TestRealDisplay::webLinkLeavesTheEnvironmentAlone()
+{
+    QTemporaryDir tools, runtime;
+    QVERIFY(tools.isValid() && runtime.isValid());
+    QFile recorder(tools.filePath(u"xdg-open"_s));
+    QVERIFY(recorder.open(QIODevice::WriteOnly));
+    recorder.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nenv > \"$0.ran\"\nexit 1\n");
+    recorder.close();
+    QVERIFY(recorder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    // As at start-up without a session bus: the program names one where none
+    // can be, for itself alone.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    });
+    qputenv("PATH", tools.path().toLocal8Bit() + ":/usr/bin:/bin");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    Startup::keepSessionBusFromAutolaunching();
+    QVERIFY(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+
+    m_form->setUrlOpener(std::make_unique<DesktopUrlOpener>());
+    s_environmentChanges = 0;
+    s_countEnvironmentChanges = true;
+    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    s_countEnvironmentChanges = false;
+    QCOMPARE(s_environmentChanges.load(), 0);
+
+    const QString ran = tools.filePath(u"xdg-open.ran"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(ran).contains("\nPATH="), 120'000);
+    QCOMPARE(readAll(tools.filePath(u"xdg-open.args"_s)),
+             u"http://"_s.toUtf8() + Publisher::host().toUtf8() + "/?qq=Nalvoro1.0.20131128\n");
+    const QByteArray environment = readAll(ran);
+    QVERIFY2(!environment.contains("DBUS_SESSION_BUS_ADDRESS="), environment.constData());
+    QVERIFY2(environment.contains("\nXDG_RUNTIME_DIR=" + runtime.path().toLocal8Bit() + '\n'),
+             environment.constData());
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "panelstatusbar.h"
 #include "skindata.h"
 #include "skinpackage.h"
+#include "skinstyle.h"
 #include "Unit1.h"
 
 #include <QComboBox>
@@ -28,10 +29,12 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -172,6 +175,7 @@ private slots:
     void onlyThisForm();
     void disableTag();
     void taggedWindowIsLeftAlone();
+    void desktopLookComesBack_data();
     void desktopLookComesBack();
 };
 
@@ -196,13 +200,13 @@ void TestSkin::mainWindowControls()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.SkinData1->objectName(), u"SkinData1"_s);
-    QCOMPARE(form.SkinData1->parent(), &form);
+    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->objectName(), u"SkinData1"_s);
+    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->parent(), &form);
     // The skin is the application's: every control, and windows yet to come.
     QVERIFY(TSkinData::isSkinned(&form));
     for (QWidget *control : form.findChildren<QWidget *>())
         QVERIFY2(TSkinData::isSkinned(control), qPrintable(control->objectName()));
-    QCOMPARE(QApplication::palette(), form.SkinData1->skin().palette);
+    QCOMPARE(QApplication::palette(), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette);
 }
 
 void TestSkin::drawnInTheSkin()
@@ -224,9 +228,9 @@ void TestSkin::drawnInTheSkin()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     const QColor systemFace = plain.grab().toImage().pixelColor(4, 4);
     QVERIFY2(skinnedFace != systemFace, qPrintable(skinnedFace.name()));
-    QCOMPARE(skinnedFace, form.SkinData1->skin().palette.color(QPalette::Button));
+    QCOMPARE(skinnedFace, form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette.color(QPalette::Button));
     // The status bar's band, in its own colour.
-    QCOMPARE(skinned.pixelColor(100, 500), form.SkinData1->skin().colours.statusFace);
+    QCOMPARE(skinned.pixelColor(100, 500), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.statusFace);
 }
 
 // The skin owns every colour it shows: a dark desktop changes nothing.
@@ -269,21 +273,21 @@ void TestSkin::focusRings()
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QColor ring = form.SkinData1->skin().colours.ring;
+    const QColor ring = form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.ring;
     const auto frameColour = [&form](QWidget *control) {
         const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));
         return form.grab().toImage().pixelColor(left);
     };
-    QVERIFY(frameColour(form.ListBox1) != ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.ListBox1);
-    QCOMPARE(frameColour(form.ListBox1), ring);
-    QVERIFY(frameColour(form.Memo_Info) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QListWidget *>(u"ListBox1"_s));
+    QCOMPARE(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)) != ring);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Memo_Info);
-    QCOMPARE(frameColour(form.Memo_Info), ring);
-    QVERIFY(frameColour(form.ListBox1) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QPlainTextEdit *>(u"Memo_Info"_s));
+    QCOMPARE(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
 }
 
 void TestSkin::contrast_data()
@@ -346,7 +350,10 @@ void TestSkin::damagedStream_data()
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("shorter than its count") << stored.left(3);
     QTest::newRow("truncated") << stored.left(stored.size() / 2);
-    QTest::newRow("count too large") << stored + "x";
+    QTest::newRow("bytes after the counted stream") << stored + "x";
+    // Counted, but after the end of the compressed data.
+    QTest::newRow("bytes after the compressed data") << streamOf(stored.sliced(4) + "x");
+    QTest::newRow("a second package after the first") << streamOf(stored.sliced(4) + stored.sliced(4));
     QByteArray flipped = stored;
     for (qsizetype i = 8; i < flipped.size(); i += 7)
         flipped[i] = char(flipped.at(i) ^ 0x5a);
@@ -480,14 +487,39 @@ void TestSkin::taggedWindowIsLeftAlone()
 }
 
 // With the component gone the application's look is the desktop's again.
+void TestSkin::desktopLookComesBack_data()
+{
+    QTest::addColumn<int>("components");
+    QTest::addColumn<bool>("firstGoesFirst");
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("two, the first goes first") << 2 << true;
+    QTest::newRow("two, the last goes first") << 2 << false;
+    QTest::newRow("three, the first goes first") << 3 << true;
+}
+
+// The desktop's look comes back when the last skin component goes, however
+// many were alive at once and in whichever order they go; until then the
+// skin stays.
 void TestSkin::desktopLookComesBack()
 {
+    QFETCH(int, components);
+    QFETCH(bool, firstGoesFirst);
     const QPalette desktopPalette = QApplication::palette();
     const QString desktopStyle = QApplication::style()->name();
+    QVERIFY(!desktopStyle.isEmpty());
     {
         QWidget owner;
-        TSkinData skin(&owner);
+        std::vector<std::unique_ptr<TSkinData>> skins;
+        for (int i = 0; i < components; ++i)
+            skins.push_back(std::make_unique<TSkinData>(&owner));
         QVERIFY(TSkinData::isSkinned(&owner));
+        if (!firstGoesFirst)
+            std::reverse(skins.begin(), skins.end());
+        while (skins.size() > 1) {
+            skins.erase(skins.begin());
+            QVERIFY(TSkinData::isSkinned(&owner));
+            QVERIFY(qobject_cast<const SkinStyle *>(QApplication::style()));
+        }
     }
     QCOMPARE(QApplication::style()->name(), desktopStyle);
     QCOMPARE(QApplication::palette(), desktopPalette);

@@ -85,6 +85,7 @@ private slots:
     void noBusIsStarted();
     void noDisplay_data();
     void noDisplay();
+    void heldMessagesFollowAnOpenedDisplay();
     void noChineseFace();
     void qtOptionsIgnored_data();
     void qtOptionsIgnored();
@@ -161,32 +162,51 @@ void TestStartup::noBusIsStarted()
 
 void TestStartup::noDisplay_data()
 {
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("display"); // "live": the test's own X server
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("answers");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("held"); // what Qt said of the plugin, passed on
 
-    QTest::newRow("nothing set") << QString() << QString() << u"DISPLAY not set, WAYLAND_DISPLAY not set"_s;
+    QTest::newRow("nothing set") << QString() << QString() << false << u"DISPLAY not set, WAYLAND_DISPLAY not set"_s
+                                 << u"qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\""_s;
     // Display numbers that high are never handed out: the connection is refused.
-    QTest::newRow("X server refuses") << u":9417"_s << QString() << u"DISPLAY=\":9417\""_s;
-    QTest::newRow("Wayland asked for, none there") << QString() << u"wayland"_s << u"QT_QPA_PLATFORM=\"wayland\""_s;
+    QTest::newRow("X server refuses") << u":9417"_s << QString() << false << u"DISPLAY=\":9417\""_s
+                                      << u"qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\""_s;
+    // Whether or not Qt's Wayland plugin is installed, no compositor answers.
+    QTest::newRow("Wayland asked for, none there")
+        << QString() << u"wayland"_s << false << u"QT_QPA_PLATFORM=\"wayland\""_s << u"qt.qpa.plugin: Could not "_s;
+    // The display is there; the plugin is what is missing.
+    QTest::newRow("a live X server, no such plugin")
+        << u"live"_s << u"nosuch"_s << true << u"QT_QPA_PLATFORM=\"nosuch\""_s
+        << u"qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\""_s;
+    QTest::newRow("a live X server, two plugins, neither there")
+        << u"live"_s << u"nosuch;none"_s << true << u"QT_QPA_PLATFORM=\"nosuch;none\""_s
+        << u"qt.qpa.plugin: Could not find the Qt platform plugin \"none\""_s;
 }
 
-// Without a display the window says so and exits with status 1: no abort, no
-// core file, no advice to reinstall.
+// When the window cannot be opened it says why and exits with status 1: no
+// abort, no core file, no advice to reinstall. Qt's own lines on the plugin
+// come first; then the window's, which says whether a display answered.
 void TestStartup::noDisplay()
 {
     QFETCH(QString, display);
     QFETCH(QString, platform);
+    QFETCH(bool, answers);
     QFETCH(QString, named);
+    QFETCH(QString, held);
 
-    QTemporaryDir current;
-    QVERIFY(current.isValid());
+    QTemporaryDir current, runtime;
+    QVERIFY(current.isValid() && runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString liveDisplay = environment.value(u"DISPLAY"_s);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
+    // No compositor waits in this runtime folder.
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     if (!display.isEmpty())
-        environment.insert(u"DISPLAY"_s, display);
+        environment.insert(u"DISPLAY"_s, display == u"live"_s ? liveDisplay : display);
     if (!platform.isEmpty())
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
 
@@ -196,11 +216,41 @@ void TestStartup::noDisplay()
 
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 1);
-    QVERIFY2(errors.contains(u"tirmuna: no graphical display could be opened ("_s), qPrintable(errors));
-    QVERIFY2(errors.contains(u"tirmuna: 无法打开图形显示（"_s), qPrintable(errors));
+    const QString english = answers ? u"tirmuna: a display answers, but the window could not be opened: its platform "
+                                      u"plugin could not be loaded ("_s
+                                    : u"tirmuna: no graphical display could be opened ("_s;
+    const QString chinese = answers ? u"tirmuna: 显示可以连接，但无法打开窗口：平台插件未能加载（"_s
+                                    : u"tirmuna: 无法打开图形显示（"_s;
+    QVERIFY2(errors.contains(english), qPrintable(errors));
+    QVERIFY2(errors.contains(chinese), qPrintable(errors));
+    QVERIFY2(!errors.contains(answers ? u"no graphical display"_s : u"a display answers"_s), qPrintable(errors));
     QVERIFY2(errors.contains(named), qPrintable(errors));
+    QVERIFY2(errors.indexOf(held) >= 0 && errors.indexOf(held) < errors.indexOf(english), qPrintable(errors));
     QVERIFY2(!errors.contains(u"Reinstalling"_s), qPrintable(errors));
     QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A plugin that failed before the one that opened the display is still
+// reported, once the display is open.
+void TestStartup::heldMessagesFollowAnOpenedDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"nosuch;xcb"_s);
+    Window window(environment);
+    QVERIFY(window.waitForStarted());
+    QVERIFY2(xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(window.processId()),
+                      u"--name"_s, WindowTitle}),
+             "the window was never shown");
+    // Passed on before the window was built, so already in the pipe: a wait
+    // for more ends only when nothing more comes.
+    const QByteArray held = "qt.qpa.plugin: Could not find the Qt platform plugin \"nosuch\"";
+    window.setReadChannel(QProcess::StandardError);
+    QByteArray errors = window.readAllStandardError();
+    while (!errors.contains(held) && window.waitForReadyRead(10'000))
+        errors += window.readAllStandardError();
+    QVERIFY2(errors.contains(held), errors.constData());
+    QVERIFY(window.state() == QProcess::Running);
 }
 
 // With no Chinese face installed the window says so, readably without one,

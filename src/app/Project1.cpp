@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     Application app(qtArgc, argv);
     Startup::displayOpened();
     app.Initialize();
-    app.CreateForm(Form1);
+    TForm1 *mainWindow = nullptr;
+    app.CreateForm(mainWindow);
     return app.Run();
 }

@@ -22,7 +22,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -32,10 +31,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-QString AppId;
-QString AppTitle;
-TForm1 *Form1 = nullptr;
 
 namespace {
 
@@ -116,9 +111,6 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
-    // The handlers reach the window through Form1, also while it is built.
-    Form1 = this;
-
     Accessibility::installFactory();
 
     setupWindow();
@@ -137,8 +129,6 @@ TForm1::~TForm1()
     // The skin goes first, while every control it hands back to the
     // desktop's look still stands.
     delete SkinData1;
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::setUrlOpener(std::unique_ptr<UrlOpener> opener)
@@ -179,11 +169,6 @@ void TForm1::setupStatusBar()
 void TForm1::setupBottomRow()
 {
     Button1 = makeButton(u"Button1"_s, u"退出"_s, this, {516, 458, 75, 25});
-
-    Edit_SoftVer = new QLineEdit(Tirmuna::versionText(), this);
-    Edit_SoftVer->setObjectName(u"Edit_SoftVer"_s);
-    Edit_SoftVer->setGeometry(8, 462, 121, 27);
-    Edit_SoftVer->setVisible(false);
 
     Button2 = makeButton(u"Button2"_s, u"软件更新"_s, this, {426, 458, 75, 25});
     Button4 = makeButton(u"Button4"_s, u"更多查询"_s, this, {336, 458, 75, 25});
@@ -258,19 +243,11 @@ void TForm1::setupLookupPage()
     ListBox1->addItems(KnowledgeBase::builtInPairLabels());
     boxLayout->addWidget(ListBox1);
 
-    // The knowledge base as stored, one line per line; never shown. Its lines
-    // are read back whole by index, and no wrapping would split one if it
-    // were shown.
-    Memo_DB = new LinesMemo(GroupBox1);
-    Memo_DB->setObjectName(u"Memo_DB"_s);
-    Memo_DB->setGeometry(272, 40, 185, 305);
-    Memo_DB->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo_DB->setLines(KnowledgeBase::builtIn().lines());
-    Memo_DB->setVisible(false);
     // A screen reader reads a row by its pair, then the reason its line
     // gives, so the pair is said once; the pane still shows the whole line.
+    const QStringList &lines = KnowledgeBase::builtIn().lines();
     for (int i = 0; i < ListBox1->count(); ++i)
-        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, pairRowReason(Memo_DB->Lines().at(i)));
+        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, pairRowReason(lines.at(i)));
 
     Memo_Info = new MemoEdit(GroupBox1);
     Memo_Info->setObjectName(u"Memo_Info"_s);
@@ -297,8 +274,7 @@ void TForm1::setupAboutPage()
 void TForm1::setupFocus()
 {
     // Siblings by their place in the tab order, a container's children where
-    // the container stands. The hidden Edit_SoftVer and Memo_DB stay out: a
-    // hidden widget in a pair splits the focus chain into loops.
+    // the container stands.
     // The container itself takes no part in the chain: as the tab bar's
     // focus proxy Tab would land on it again after the last button. Its tab
     // bar stands for it.
@@ -320,20 +296,12 @@ void TForm1::setupAccessibleNames()
     // a screen reader says the status bar's role word and then its line, and
     // passes a nameless box by instead of announcing it on the way in.
     const QList<std::pair<QWidget *, QString>> names = {
-        {Button1, u"退出"_s},
-        {Edit_SoftVer, u"软件版本"_s},
-        {Button2, u"软件更新"_s},
-        {PageControl1, u"页面"_s},
-        {PageControl1->tabBar(), u"页面标签"_s},
-        {TabSheet1, u"查询页"_s},
-        {TabSheet2, u"关于页"_s},
-        {ListBox1, u"食物搭配列表"_s},
-        {Memo_DB, u"知识库"_s},
-        {Memo_Info, u"查询结果"_s},
-        {GroupBox2, u"查询"_s},
-        {ComboBox1, u"要查询的食物"_s},
-        {Button_Search, u"查询"_s},
-        {Button4, u"更多查询"_s},
+        {Button1, u"退出"_s},          {Button2, u"软件更新"_s},
+        {PageControl1, u"页面"_s},     {PageControl1->tabBar(), u"页面标签"_s},
+        {TabSheet1, u"查询页"_s},      {TabSheet2, u"关于页"_s},
+        {ListBox1, u"食物搭配列表"_s}, {Memo_Info, u"查询结果"_s},
+        {GroupBox2, u"查询"_s},        {ComboBox1, u"要查询的食物"_s},
+        {Button_Search, u"查询"_s},    {Button4, u"更多查询"_s},
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
@@ -386,18 +354,16 @@ void TForm1::setCaption(const QString &caption)
 {
     // Qt reads "[*]" in a title as the modified mark; "[*][*]" shows one "[*]".
     QString title = caption;
-    Form1->setWindowTitle(title.replace(u"[*]"_s, u"[*][*]"_s));
+    setWindowTitle(title.replace(u"[*]"_s, u"[*][*]"_s));
 }
 
 void TForm1::FormCreate(QObject *Sender)
 {
     Q_UNUSED(Sender);
-    AppId = u"Nalvoro"_s;
-    AppTitle = u"Tirmuna"_s;
-    setCaption(AppTitle + Edit_SoftVer->text());
-    PageControl1->setTabText(0, AppTitle);
-    StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Edit_SoftVer->text() + u'.'
-                                    + QString::number(Memo_DB->Lines().count()));
+    setCaption(AppTitle.toString() + Tirmuna::versionText());
+    PageControl1->setTabText(0, AppTitle.toString());
+    StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Tirmuna::versionText() + u'.'
+                                    + QString::number(KnowledgeBase::builtIn().lines().count()));
 }
 
 void TForm1::Button1Click(QObject *Sender)
@@ -420,9 +386,7 @@ void TForm1::Button4Click(QObject *Sender)
 
 void TForm1::openWebLink(const QString &pathAndQuery)
 {
-    // The version is read at each click, never cached.
-    const QString version = Edit_SoftVer->text();
-    m_urlOpener->openUrl(u"http://"_s + Publisher::host() + pathAndQuery + AppId + version);
+    m_urlOpener->openUrl(u"http://"_s + Publisher::host() + pathAndQuery + AppId.toString() + Tirmuna::versionText());
 }
 
 void TForm1::ListBox1Click(QObject *Sender)
@@ -433,7 +397,7 @@ void TForm1::ListBox1Click(QObject *Sender)
     if (selected.isEmpty())
         return;
     const int i = selected.constFirst().row();
-    Memo_Info->setPlainText(Memo_DB->Lines().at(i));
+    Memo_Info->setPlainText(KnowledgeBase::builtIn().lines().at(i));
 }
 
 void TForm1::Button_SearchClick(QObject *Sender)
@@ -456,9 +420,9 @@ void TForm1::Button_SearchClick(QObject *Sender)
 QString TForm1::searchOutcome(const SearchResult &result) const
 {
     if (result.matchedLines.isEmpty())
-        return NoResultMessage;
+        return NoResultMessage.toString();
     if (result.matchedLines.size() == 1)
-        return Memo_DB->Lines().at(result.matchedLines.constFirst());
+        return KnowledgeBase::builtIn().lines().at(result.matchedLines.constFirst());
     return u"查到 %1 条信息"_s.arg(result.matchedLines.size());
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
 // The main window. Its constructor builds every control from the fixed window
-// definition (layout, captions, the pair list and the hidden knowledge-base
-// control), then runs FormCreate, which fills in the caption, the first tab
-// and the status line. Everything after that happens in the handlers below.
+// definition (layout, captions, the pair list), then runs FormCreate, which
+// fills in the caption, the first tab and the status line. Everything after
+// that happens in the handlers below. The knowledge base and the version are
+// the core library's; the window keeps no copy of either.
 
-#include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <memory>
 
 class Announcer;
 class DefaultButtonRule;
-class LinesMemo;
 class PanelStatusBar;
 class TSkinData;
 class UrlOpener;
@@ -20,15 +20,14 @@ struct SearchResult;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// Set by FormCreate: the identifier the web links send, and the title.
-extern QString AppId;
-extern QString AppTitle;
+// The identifier the web links send, and the program's title.
+inline constexpr QStringView AppId = u"Nalvoro";
+inline constexpr QStringView AppTitle = u"Tirmuna";
 
 class TForm1 final : public QWidget
 {
@@ -41,9 +40,12 @@ public:
     // Takes over the opener the web links hand their URL to.
     void setUrlOpener(std::unique_ptr<UrlOpener> opener);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     PanelStatusBar *StatusBar1 = nullptr;
     QPushButton *Button1 = nullptr;
-    QLineEdit *Edit_SoftVer = nullptr;
     QPushButton *Button2 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
@@ -52,7 +54,6 @@ public:
     TSkinData *SkinData1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QListWidget *ListBox1 = nullptr;
-    LinesMemo *Memo_DB = nullptr;
     QPlainTextEdit *Memo_Info = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -60,10 +61,6 @@ public:
     QLabel *Label2 = nullptr;
     QPushButton *Button4 = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
@@ -90,6 +87,3 @@ private:
     Announcer *m_announcer = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
 };
-
-// The one main window, reachable by the handlers from the moment it is built.
-extern TForm1 *Form1;

@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -176,7 +177,24 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showException(std::current_exception());
-        return false;
+        // Every handler catches its own, so this one came through Qt's
+        // frames, which Qt leaves in a state it does not define: no box, no
+        // going on, only the message.
+        endOnEscapedException(std::current_exception());
     }
+}
+
+void endOnEscapedException(const std::exception_ptr &error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        message = messageOf(e);
+    } catch (...) {
+        message = QStringLiteral("未知错误");
+    }
+    fprintf(stderr, "tirmuna: an error escaped every handler, so the program ends: %s\n", qPrintable(message));
+    fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }

@@ -29,6 +29,11 @@ QString errorBoxText(const QString &message);
 // exceptions the innermost non-empty message is shown.
 void showException(const std::exception_ptr &error);
 
+// Writes the error to standard error and ends the program at once, with
+// status 1: for an exception that escaped every handler and unwound through
+// Qt's frames, after which Qt's state is undefined.
+[[noreturn]] void endOnEscapedException(const std::exception_ptr &error);
+
 // Runs a handler; whatever it throws is shown, never passed on into Qt.
 template <typename Handler>
 void runHandler(Handler &&handler)
@@ -40,8 +45,9 @@ void runHandler(Handler &&handler)
     }
 }
 
-// The application object: catches what escapes event handling so that an
-// error never ends the program, and creates and runs the main window.
+// The application object: creates and runs the main window. Handlers catch
+// their own errors (runHandler); one that escapes them all ends the program
+// (endOnEscapedException).
 class Application final : public QApplication
 {
     Q_OBJECT

@@ -4,11 +4,19 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #define TIRMUNA_SESSION_BUS_GUARD
 #endif
@@ -63,10 +71,101 @@ QByteArray describe(const char *variable)
     return QByteArray(variable) + "=\"" + qgetenv(variable) + '"';
 }
 
+void replayHeld()
+{
+    for (const HeldMessage &held : std::as_const(s_held)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        s_previousHandler(held.type, context, held.text);
+    }
+    s_held.clear();
+}
+
+#ifdef TIRMUNA_SESSION_BUS_GUARD
+// Whether something accepts a connection at the address, within a second.
+bool answers(int family, const sockaddr *address, socklen_t length)
+{
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool connected = ::connect(fd, address, length) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd wait = {fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = ::poll(&wait, 1, 1000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                    && error == 0;
+    }
+    ::close(fd);
+    return connected;
+}
+
+// A local socket by path; abstract when the path starts with '@'.
+bool localSocketAnswers(const QByteArray &path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (path.startsWith('@'))
+        address.sun_path[0] = '\0';
+    return answers(AF_UNIX, reinterpret_cast<const sockaddr *>(&address),
+                   socklen_t(offsetof(sockaddr_un, sun_path) + size_t(path.size())));
+}
+
+// The X server DISPLAY names ([host]:number[.screen]), as libxcb finds it.
+bool xServerAnswers()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    if (colon < 0)
+        return false;
+    QByteArray host = display.left(colon);
+    QByteArray number = display.mid(colon + 1);
+    number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
+    if (number.isEmpty())
+        return false;
+    if (host.startsWith('/'))
+        return localSocketAnswers(display.left(display.indexOf('.') < colon ? display.size() : display.indexOf('.')));
+    if (host.isEmpty() || host == "unix")
+        return localSocketAnswers("@/tmp/.X11-unix/X" + number) || localSocketAnswers("/tmp/.X11-unix/X" + number);
+    bool ok = false;
+    const int port = 6000 + number.toInt(&ok);
+    if (!ok)
+        return false;
+    addrinfo hints = {};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return false;
+    bool any = false;
+    for (const addrinfo *a = found; a && !any; a = a->ai_next)
+        any = answers(a->ai_family, a->ai_addr, a->ai_addrlen);
+    ::freeaddrinfo(found);
+    return any;
+}
+
+// The Wayland compositor WAYLAND_DISPLAY names (wayland-0 when unset), as
+// libwayland finds it.
+bool waylandAnswers()
+{
+    const QByteArray name = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0")
+                                                                           : qgetenv("WAYLAND_DISPLAY");
+    if (name.startsWith('/'))
+        return localSocketAnswers(name);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && localSocketAnswers(runtime + '/' + name);
+}
+#endif
+
 void displayFailureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const QByteArray message = Startup::noDisplayMessage();
+        // Why a plugin failed to load (a library missing, a plugin not
+        // found) is what the user needs when a display is there.
+        replayHeld();
+        const QByteArray message = Startup::displayAnswers() ? Startup::noPlatformPluginMessage()
+                                                             : Startup::noDisplayMessage();
         std::fwrite(message.constData(), 1, size_t(message.size()), stderr);
         std::fflush(stderr);
         // Nothing of the program exists yet that would need tearing down.
@@ -105,6 +204,20 @@ void keepToOwnPlugins()
 #endif
 }
 
+QProcessEnvironment userEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const UserVariable &user : std::as_const(s_changed)) {
+        const QString name = QString::fromLatin1(user.name);
+        if (user.set)
+            environment.insert(name, QString::fromLocal8Bit(user.value));
+        else
+            environment.remove(name);
+    }
+    return environment;
+}
+
+#ifdef Q_OS_WIN
 UserEnvironment::UserEnvironment()
 {
     for (const UserVariable &user : std::as_const(s_changed)) {
@@ -125,6 +238,8 @@ UserEnvironment::~UserEnvironment()
             qunsetenv(own.name);
     }
 }
+
+#endif
 
 QByteArray noDisplayMessage()
 {
@@ -149,6 +264,40 @@ QByteArray noDisplayMessage()
 #endif
 }
 
+bool displayAnswers()
+{
+#ifdef Q_OS_WIN
+    return true;
+#elif defined(TIRMUNA_SESSION_BUS_GUARD)
+    // The display the named platform would use; with none named, or one that
+    // uses neither, whichever display is there.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').constFirst().toLower();
+    if (platform == "xcb")
+        return xServerAnswers();
+    if (platform.startsWith("wayland"))
+        return waylandAnswers();
+    return xServerAnswers() || waylandAnswers();
+#else
+    return false;
+#endif
+}
+
+QByteArray noPlatformPluginMessage()
+{
+#ifdef Q_OS_WIN
+    return noDisplayMessage();
+#else
+    const QByteArray plugin = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? describe("QT_QPA_PLATFORM")
+                                                                           : QByteArray("QT_QPA_PLATFORM not set");
+    return "tirmuna: a display answers, but the window could not be opened: its platform plugin could not be "
+           "loaded ("
+           + plugin
+           + ").\n"
+             "tirmuna: 显示可以连接，但无法打开窗口：平台插件未能加载（"
+           + plugin + "）。\n";
+#endif
+}
+
 void exitPlainlyWithoutDisplay()
 {
     s_previousHandler = qInstallMessageHandler(displayFailureHandler);
@@ -157,11 +306,7 @@ void exitPlainlyWithoutDisplay()
 void displayOpened()
 {
     qInstallMessageHandler(s_previousHandler);
-    for (const HeldMessage &held : std::as_const(s_held)) {
-        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
-        s_previousHandler(held.type, context, held.text);
-    }
-    s_held.clear();
+    replayHeld();
 }
 
 } // namespace Startup

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 
 namespace Startup {
 
@@ -23,14 +24,22 @@ void keepSessionBusFromAutolaunching();
 void keepToOwnPlugins();
 
 // Qt ends a program whose display cannot be opened with an abort, a core file
-// and advice to reinstall. Until displayOpened(), that failure instead says
-// which display was tried and exits with status 1.
+// and advice to reinstall. Until displayOpened(), that failure instead prints
+// the held messages of why a platform plugin did not load, says which display
+// was tried or, when one answers, that the plugin could not be loaded, and
+// exits with status 1.
 void exitPlainlyWithoutDisplay();
 void displayOpened();
 
+// The environment as the user had it, for the programs the window starts
+// (the opener, the browser): without what keepSessionBusFromAutolaunching()
+// and keepToOwnPlugins() changed. The program's own environment is left as it
+// is.
+QProcessEnvironment userEnvironment();
+
+#ifdef Q_OS_WIN
 // The environment variables as the user had them, for as long as the object
-// lives: programs the window starts (the opener, the browser) must not see
-// what keepSessionBusFromAutolaunching() and keepToOwnPlugins() changed.
+// lives, for the shell, which hands a program the caller's environment.
 class UserEnvironment final
 {
 public:
@@ -48,10 +57,20 @@ private:
     };
     QList<Variable> m_own;
 };
+#endif
 
 // The line the program writes to standard error when no graphical display
 // could be opened, naming the variables it tried; on Windows, where the
 // desktop is always there, naming the platform plugin that did not start.
 QByteArray noDisplayMessage();
+
+// The line written instead when a display answers but no platform plugin
+// could be loaded for it; on Windows the same as noDisplayMessage().
+QByteArray noPlatformPluginMessage();
+
+// Whether the display the platform would use accepts a connection: the X
+// server DISPLAY names or the Wayland compositor, as QT_QPA_PLATFORM asks;
+// on Windows, always.
+bool displayAnswers();
 
 } // namespace Startup

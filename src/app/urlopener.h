@@ -10,6 +10,11 @@ public:
     virtual void openUrl(const QString &url) = 0;
 };
 
+// On Windows the shell opens the URL. Elsewhere the handler Qt's desktop
+// services would choose (xdg-open, then $DEFAULT_BROWSER or $BROWSER, the
+// desktop's own opener, a browser) is started detached with the user's
+// environment as its own, so the program's environment is never changed
+// while other threads may read it.
 class DesktopUrlOpener final : public UrlOpener
 {
 public:

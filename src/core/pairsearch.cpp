@@ -50,7 +50,7 @@ SearchResult pairSearch(const KnowledgeBase &base, const QString &query)
     scan(base, Text::upperCase(reversed), result);
 
     if (result.matchedLines.isEmpty()) {
-        result.paneText = NoResultMessage + LineBreak;
+        result.paneText = NoResultMessage.toString() + LineBreak;
         return result;
     }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The lookup behind the query box. A query is upper-cased (ASCII only), its
 // joiners "和", "与" and space become "+", and a pair is also tried reversed.
@@ -18,7 +19,9 @@ struct SearchResult
     QList<int> matchedLines; // pass 1 then pass 2, a line once per pass it matched
 };
 
-inline const QString NoResultMessage = QStringLiteral("对不起,没有查到您要的信息");
+// The result pane's words when nothing was found: a constant, built into the
+// program rather than at its start.
+inline constexpr QStringView NoResultMessage = u"对不起,没有查到您要的信息";
 
 QString normalizedQuery(const QString &query);
 SearchResult pairSearch(const KnowledgeBase &base, const QString &query);

@@ -51,6 +51,22 @@ constexpr const char *ThemedClasses[] = {
     "QMessageBoxLabel", "QTabBar",      "QLabel",    "QGroupBox",    "QMenu",       "QMenuBar",
     "QTextEdit",        "QTextControl", "QLineEdit", "QComboBox"};
 
+// The desktop's look as it was before the first of the components that skin
+// the whole application took over, and how many of them are alive: the last
+// one to go puts the look back.
+struct DesktopLook
+{
+    int applicationSkins = 0;
+    QString styleName;
+    QPalette palette;
+};
+
+DesktopLook &desktopLook()
+{
+    static DesktopLook look;
+    return look;
+}
+
 } // namespace
 
 QString TSkinData::storedSkinPath()
@@ -79,12 +95,18 @@ TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType form
     m_active = load(data);
     if (!m_active)
         return;
-    m_desktopStyleName = QApplication::style()->name();
-    m_desktopPalette = QApplication::palette();
+    DesktopLook &look = desktopLook();
+    if (look.applicationSkins == 0) {
+        look.styleName = QApplication::style()->name();
+        look.palette = QApplication::palette();
+    }
+    m_desktopStyleName = look.styleName;
+    m_desktopPalette = look.palette;
     m_style = new SkinStyle(m_skin);
-    if (m_formType == sfMainform)
+    if (m_formType == sfMainform) {
+        ++look.applicationSkins;
         skinApplication();
-    else
+    } else
         m_style->setParent(this);
     qApp->installEventFilter(this);
 }
@@ -92,8 +114,8 @@ TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType form
 TSkinData::~TSkinData()
 {
     qApp->removeEventFilter(this);
-    // The desktop's look comes back with the component gone.
-    if (m_formType == sfMainform && m_style && QApplication::style() == m_style) {
+    // The desktop's look comes back with the last component gone.
+    if (m_active && m_formType == sfMainform && --desktopLook().applicationSkins == 0) {
         QApplication::setStyle(m_desktopStyleName);
         QApplication::setPalette(m_desktopPalette);
     }

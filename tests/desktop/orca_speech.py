@@ -70,6 +70,8 @@ def steps(lines):
         ("paste 柿子和螃蟹 over it", [("paste", "柿子和螃蟹", "柿子和螃蟹")], [], []),
         ("Tab to 查询", ["Tab"], ["查询 按钮"], []),
         ("Space on 查询: a search with one line", ["space"], [lines[132]], []),
+        # The same outcome again is said again: the user asked again.
+        ("Space on 查询 again: the same line said again", ["space"], [lines[132]], []),
         # Orca's status-bar command names the window's default button: 查询 once a key was
         # pressed in the query box, never the focused 更多查询. (Qt 6.4 tells screen readers of
         # no change of a button's default state, so Orca may still name 查询, as it read it.)

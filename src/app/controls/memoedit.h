@@ -17,26 +17,3 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 };
-
-// A memo holding lines it may never show, such as the knowledge base: it
-// keeps them as a list, read back whole by line, and lays them out as a text
-// document only when it is first shown.
-class LinesMemo final : public MemoEdit
-{
-    Q_OBJECT
-
-public:
-    using MemoEdit::MemoEdit;
-
-    const QStringList &Lines() const { return m_lines; }
-    void setLines(const QStringList &lines);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void layOut();
-
-    QStringList m_lines;
-    bool m_laidOut = false;
-};
