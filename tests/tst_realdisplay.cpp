@@ -8,6 +8,7 @@
 #include "startupguard.h"
 #include "Unit1.h"
 #include "urlopener.h"
+#include "version.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -332,10 +333,10 @@ void TestRealDisplay::webLinkLeavesTheEnvironmentAlone()
     const QString ran = tools.filePath(u"xdg-open.ran"_s);
     QTRY_VERIFY_WITH_TIMEOUT(readAll(ran).contains("\nPATH="), 120'000);
     QCOMPARE(readAll(tools.filePath(u"xdg-open.args"_s)),
-             u"http://"_s.toUtf8() + Publisher::host().toUtf8() + "/?qq=Nalvoro1.0.20131128\n");
+             QString(u"http://"_s + Publisher::host() + u"/?qq=Nalvoro"_s + Tirmuna::versionText() + u'\n').toUtf8());
     const QByteArray environment = readAll(ran);
     QVERIFY2(!environment.contains("DBUS_SESSION_BUS_ADDRESS="), environment.constData());
-    QVERIFY2(environment.contains("\nXDG_RUNTIME_DIR=" + runtime.path().toLocal8Bit() + '\n'),
+    QVERIFY2(environment.contains(QByteArray("\nXDG_RUNTIME_DIR=" + runtime.path().toLocal8Bit() + '\n')),
              environment.constData());
 }
 
