@@ -1,6 +1,7 @@
 // The skin component on real windows: what it skins, what it leaves alone,
 // and that a damaged skin stream switches it off without a trace.
 
+#include "activation.h"
 #include "application.h"
 #include "panelstatusbar.h"
 #include "skindata.h"
@@ -147,8 +148,8 @@ struct Fixture
     void show()
     {
         window->show();
-        QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(activateForTest(window.get()));
     }
 };
 
@@ -267,8 +268,7 @@ void TestSkin::focusRings()
 {
     TForm1 form;
     form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(activateForTest(&form));
     const QColor ring = form.SkinData1->skin().colours.ring;
     const auto frameColour = [&form](QWidget *control) {
         const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));
