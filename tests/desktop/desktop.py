@@ -47,6 +47,14 @@ def poll(what, condition, timeout=20.0, interval=0.05, pump=None):
         time.sleep(interval)
 
 
+def qt_version():
+    """The Qt the program was built with (TIRMUNA_QT_VERSION, set by CTest), as a tuple of numbers."""
+    text = os.environ.get("TIRMUNA_QT_VERSION", "")
+    if not re.fullmatch(r"\d+(\.\d+)*", text):
+        raise Failure(f"TIRMUNA_QT_VERSION is {text!r}, not a Qt version")
+    return tuple(int(part) for part in text.split("."))
+
+
 def require(programs=(), files=(), modules=()):
     """Raises Missing, naming the Debian package to install for every missing piece."""
     missing = [(p, pkg) for p, pkg in programs if not shutil.which(p)]
