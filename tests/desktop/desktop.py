@@ -277,8 +277,12 @@ class Desktop:
         self.run(["xdotool", "key", "--delay", str(delay_ms), *keys])
 
 
+class OutOfTime(BaseException):
+    """The whole script's time is up: not an Exception, so no step's own wait can catch it and go on."""
+
+
 def _out_of_time(_signum, _frame):
-    raise Failure(f"still running after {TIME_LIMIT} s")
+    raise OutOfTime(f"still running after {TIME_LIMIT} s")
 
 
 # Under CTest's own limit, so the servers are still ended when a run hangs.
@@ -303,7 +307,7 @@ def main(name, body):
         else:
             print(f"SKIP  {e}")
             status = SKIPPED
-    except Failure as e:
+    except (Failure, OutOfTime) as e:
         print(f"FAIL  {e}")
         desktop.dump_logs()
     except SystemExit as e:
