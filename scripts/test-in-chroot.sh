@@ -34,9 +34,14 @@ pid=
 finish() {
     local status=$?
     # The chroot's processes live in a PID namespace of their own: ending
-    # unshare ends them all, and its mount namespace goes with them.
+    # unshare ends them all (its --kill-child), and its mount namespace goes
+    # with them. unshare ignores SIGTERM while it waits, so it gets SIGKILL.
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
+        local child
+        for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+            kill -KILL "$child" 2>/dev/null || true
+        done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
     if findmnt -rn -o TARGET | grep -qF "$root"; then
