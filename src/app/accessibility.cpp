@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "defaultbuttonrule.h"
+#include "statuspanelaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -427,6 +428,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == u"Announcer"_s)
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (QAccessibleInterface *panel = Accessibility::statusPanelInterface(className, object))
+        return panel;
     if (className == u"QueryBox"_s)
         return new AccessibleQueryBox(static_cast<QComboBox *>(widget));
     if (className == u"QTabBar"_s)
