@@ -2,7 +2,7 @@
 """The window with a real screen reader: Orca, speaking Chinese, driven by real keys.
 
 Under Xvfb with a private session bus and the accessibility bus, the window and
-Orca 43 run in a Chinese locale (built with localedef into a private LOCPATH),
+Orca (43, 48 or 51) run in a Chinese locale (built with localedef into a private LOCPATH),
 Orca speaking through speech-dispatcher and espeak-ng into libao's null driver.
 Each step of STEPS presses keys through the X server, as a user does, and waits
 on Orca's debug log for the words Orca must speak; some steps also name words
@@ -68,8 +68,13 @@ def steps(lines, orca):
     line or a later one; a word not to speak is a whole line.
     lines: the knowledge base, line for line, as tirmuna-query --lines prints it.
     orca: Orca's major version, whose wording some words follow."""
-    # Orca 51 names a frame by its title alone.
+    # Orca 51 names a frame by its title alone. From Orca 48 the AT-SPI library names roles in
+    # the status-bar command, and has no Chinese for a status bar; nor does Orca 48 name the
+    # default button there any more.
     frame = APP_CAPTION + " 框架" if orca < 51 else APP_CAPTION
+    status_bar = "状态栏" if orca < 48 else "status bar"
+    editable_box = "可编辑的组合框" if orca < 51 else "可编辑组合框"
+    default_button = ["默认按钮为 查询"] if orca < 48 else []
     return [
         ("start: the window and the focus on 退出", [], [frame, "退出 按钮"], []),
         ("Tab to 软件更新", ["Tab"], ["软件更新 按钮"], []),
@@ -81,7 +86,7 @@ def steps(lines, orca):
          ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板", "食物搭配与查询结果 面板."]),
         ("Tab to the result pane", ["Tab"], ["查询结果 文本"], []),
         # The box's name and hint, each once.
-        ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框", HINT], ["要查询的食物."]),
+        ("Tab to the empty query box", ["Tab"], ["要查询的食物 " + editable_box, HINT], ["要查询的食物."]),
         ("paste 猪肉", [("paste", "猪肉", "猪肉")], [], []),
         # 1: the outcome where the user is.
         ("Enter: a search with 16 entries", ["Return"], ["查到 16 条信息"], []),
@@ -95,14 +100,15 @@ def steps(lines, orca):
         # pressed in the query box, never the focused 更多查询. (Qt 6.4 tells screen readers of
         # no change of a button's default state, so Orca may still name 查询, as it read it.)
         ("Orca's status-bar command on 查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE, "默认按钮为 查询"], []),
+         [status_bar, VERSION_LINE, *default_button], []),
         ("Tab to 更多查询", ["Tab"], ["更多查询 按钮"], []),
         ("Orca's status-bar command on 更多查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE], ["默认按钮为 更多查询", "默认按钮为 更多查询."]),
+         [status_bar, VERSION_LINE], ["默认按钮为 更多查询", "默认按钮为 更多查询."]),
         ("Shift+Tab back to 查询", ["shift+Tab"], ["查询 按钮"], []),
         # 3: the box holding text keeps its name.
         ("Shift+Tab back to the filled query box", ["shift+Tab"],
-         ["要查询的食物 可编辑的组合框", "柿子和螃蟹"], ["柿子和螃蟹 可编辑的组合框."]),
+         ["要查询的食物 " + editable_box, "柿子和螃蟹"],
+         ["柿子和螃蟹 " + editable_box, "柿子和螃蟹 " + editable_box + "."]),
         ("Shift+Tab to the result pane", ["shift+Tab"], ["查询结果 文本"], []),
         ("Shift+Tab to the pair list", ["shift+Tab"], ["食物搭配列表", "未选中任何搭配"], []),
         # 1: a row says its pair, its place and the reason its line gives; the pair once.
@@ -125,7 +131,7 @@ def steps(lines, orca):
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         # 2: Orca's status-bar command reads the version as shown.
         ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
+         [status_bar, VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
     ]
 
 
@@ -285,6 +291,11 @@ def body(dt):
     edit = a11y.query_edit(app)
     log = SpeechLog(os.path.join(dt.root, "orca-debug.log"))
     dt.log_path("orca-debug")  # printed with the others on failure
+    # Qt sends a focus event only once it has heard that someone listens for it, which it hears
+    # after the listener registers. Orca 48 speaks the first focus as it starts, registers its
+    # listeners only then, and the first Tab's focus event can go out before Qt has heard; on a
+    # desktop a listener is there long before. This one is registered before Orca starts.
+    early_listener = a11y.FocusRecorder()
     orca = dt.spawn([sys.executable, os.path.join(HERE, "orca_logged.py"), log.path, *ORCA_PREFERENCES],
                     name="orca", env=zh)
 
@@ -312,6 +323,7 @@ def body(dt):
         checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
     checks.check("the page tabs never counted as four", not any(re.search(place_pattern(4, orca_major), line)
                                                              for line in log.spoken))
+    early_listener.close()
     dt.stop(orca)
     dt.stop(process)
     return checks.failed
