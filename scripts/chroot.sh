@@ -91,7 +91,8 @@ chroot_tarball() {
 }
 
 # Runs a command in a chroot of its own mount, network, host-name and
-# process namespaces: no network, and nothing mounted outlives it.
+# process namespaces: no network but its own loopback (X, D-Bus and the
+# speech server may listen there), and nothing mounted outlives it.
 in_chroot() {
     local root=$1
     shift
@@ -101,6 +102,7 @@ in_chroot() {
         shift
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
+        ip link set lo up
         hostname tirmuna-chroot
         exec chroot "$root" "$@"' in_chroot "$root" "$@"
 }

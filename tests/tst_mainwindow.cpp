@@ -1,6 +1,7 @@
 // The main window driven as a user would: keys, input-method commits, clicks.
 
 #include "accessibility.h"
+#include "activation.h"
 #include "application.h"
 #include "chinesefont.h"
 #include "knowledgebase.h"
@@ -173,8 +174,7 @@ void TestMainWindow::init()
     m_form = new TForm1;
     m_form->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
     m_form->show();
-    QApplication::setActiveWindow(m_form);
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(activateForTest(m_form));
 }
 
 void TestMainWindow::cleanup()

@@ -366,6 +366,12 @@ void TestQueryCli::writeErrors()
             break;
         }
     });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // From Qt 6.6 the child gets SIGPIPE's default back after the modifier
+    // has run, unless asked to keep it ignored.
+    if (standardOutput == PipeWithoutReader)
+        process.setUnixProcessParameters(QProcess::UnixProcessFlag::IgnoreSigPipe);
+#endif
 #endif
     QStringList args;
     for (const QByteArray &a : arguments)
@@ -390,6 +396,9 @@ void TestQueryCli::messagesFollowTheLocale_data()
     QTest::newRow("LC_ALL=C over zh_CN") << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LC_ALL=C"_s} << false;
     // As gettext does: scripts set LC_ALL=C to get words they can parse.
     QTest::newRow("C ignores LANGUAGE") << QStringList{u"LC_ALL=C"_s, u"LANGUAGE=zh_CN"_s} << false;
+    // Qt falls back to C.UTF-8 on its own, and must not say so in the middle
+    // of the program's messages.
+    QTest::newRow("a locale not installed") << QStringList{u"LANG=zz_ZZ.UTF-8"_s} << false;
     QTest::newRow("English listed before Chinese")
         << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LANGUAGE=en_US:zh_CN"_s} << false;
 }

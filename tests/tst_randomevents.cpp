@@ -7,6 +7,7 @@
 // Set TIRMUNA_EVENT_SEED to replay or vary a run, TIRMUNA_EVENT_COUNT for
 // its length.
 
+#include "activation.h"
 #include "application.h"
 #include "knowledgebase.h"
 #include "pairsearch.h"
@@ -65,9 +66,7 @@ void TestRandomEvents::eventStorm()
     form.setUrlOpener(std::make_unique<NullOpener>());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(activateForTest(&form));
 
     auto *queryBox = form.findChild<QComboBox *>(u"ComboBox1"_s);
     auto *pairList = form.findChild<QListWidget *>(u"ListBox1"_s);
@@ -108,7 +107,7 @@ void TestRandomEvents::eventStorm()
             // Enter on a focused 退出 is a legitimate way out; come back and go on.
             ++exits;
             form.show();
-            QApplication::setActiveWindow(&form);
+            QVERIFY(activateForTest(&form));
         }
         QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() != &form) {

@@ -1,6 +1,7 @@
 // The skin component on real windows: what it skins, what it leaves alone,
 // and that a damaged skin stream switches it off without a trace.
 
+#include "activation.h"
 #include "application.h"
 #include "panelstatusbar.h"
 #include "skindata.h"
@@ -150,8 +151,8 @@ struct Fixture
     void show()
     {
         window->show();
-        QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(activateForTest(window.get()));
     }
 };
 
@@ -271,8 +272,7 @@ void TestSkin::focusRings()
 {
     TForm1 form;
     form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(activateForTest(&form));
     const QColor ring = form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.ring;
     const auto frameColour = [&form](QWidget *control) {
         const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));

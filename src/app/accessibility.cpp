@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "defaultbuttonrule.h"
+#include "statuspanelaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -18,6 +19,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using QueryBoxAttributes = QAccessibleAttributesInterface;
+#else
+class QueryBoxAttributes
+{
+};
+#endif
 
 // "&&" shows one "&"; a single "&" marks the next character as the mnemonic.
 QString withoutMnemonics(const QString &text)
@@ -37,7 +46,9 @@ QString withoutMnemonics(const QString &text)
 // name stays the box's accessible name and the text is its value. The rest is
 // what Qt's own combo box interface does: the drop-down list and the edit
 // are its children, the edit has the focus, Press opens and closes the list.
-class AccessibleQueryBox final : public QAccessibleWidget
+// Orca 48 reads a combo box as editable, and its text, from the box itself:
+// its editable state and (Qt 6.8 on) the text as its "valuetext" attribute.
+class AccessibleQueryBox final : public QAccessibleWidget, public QueryBoxAttributes
 {
 public:
     explicit AccessibleQueryBox(QComboBox *box)
@@ -45,6 +56,13 @@ public:
     {
         addControllingSignal(u"activated(int)"_s);
         addControllingSignal(u"currentIndexChanged(int)"_s);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = box()->isEditable();
+        return state;
     }
 
     QString text(QAccessible::Text t) const override
@@ -105,6 +123,30 @@ public:
 
 private:
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+public:
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
+
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return {};
+        QHash<QString, QString> attributes;
+        attributes.insert(u"valuetext"_s, text(QAccessible::Value));
+        return QVariant::fromValue(attributes);
+    }
+#endif
 };
 
 // One tab of a tab bar, named by its text.
@@ -386,6 +428,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == u"Announcer"_s)
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (QAccessibleInterface *panel = Accessibility::statusPanelInterface(className, object))
+        return panel;
     if (className == u"QueryBox"_s)
         return new AccessibleQueryBox(static_cast<QComboBox *>(widget));
     if (className == u"QTabBar"_s)

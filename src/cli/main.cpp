@@ -255,6 +255,21 @@ QStringList decodedArguments(int argc, char **argv)
 #endif
 }
 
+// From Qt 6.5 on, Qt itself switches a locale whose character set is not
+// UTF-8 (LC_ALL=C in a script, or a locale that is not installed) to C.UTF-8
+// and says so in four lines on standard error. Nothing here depends on the
+// locale's character set, so the notice would only be noise before a
+// script's own messages; every other message passes on.
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void dropLocaleNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"Detected locale \""_s)
+        && message.contains(u"Qt depends on a UTF-8 locale"_s))
+        return;
+    handlerBeforeStart(type, context, message);
+}
+
 QString helpText()
 {
     const QString name = QCoreApplication::applicationName();
@@ -333,7 +348,9 @@ int main(int argc, char *argv[])
 {
     Dll::searchOnlyProgramFolderAndSystem();
     reserveStandardStreams();
+    handlerBeforeStart = qInstallMessageHandler(dropLocaleNotice);
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(handlerBeforeStart);
     QCoreApplication::setApplicationName(QStringLiteral("tirmuna-query"));
     QCoreApplication::setApplicationVersion(Tirmuna::versionText());
     // Before the parser exists: it words its options when they are added.

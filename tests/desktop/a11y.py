@@ -10,6 +10,15 @@ from gi.repository import GLib
 from desktop import Failure, poll
 
 
+# at-spi2-core 2.56 renamed some roles ("push button" became "button"); the
+# role numbers stayed, so roles are read by number and named as before.
+_ROLE_NAMES = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_name(accessible):
+    return _ROLE_NAMES.get(accessible.getRole()) or accessible.getRoleName()
+
+
 def pump():
     context = GLib.MainContext.default()
     while context.pending():
@@ -53,7 +62,7 @@ def focused(accessible):
 
 def find(root, role, name, visible=True):
     for acc in walk(root):
-        if acc.getRoleName() == role and acc.name == name and (showing(acc) or not visible):
+        if role_name(acc) == role and acc.name == name and (showing(acc) or not visible):
             return acc
     raise Failure(f"no {'visible ' if visible else ''}{role} named {name!r} on the accessibility bus")
 
@@ -61,7 +70,7 @@ def find(root, role, name, visible=True):
 def query_edit(app):
     """The edit inside the query box, which takes the typing; unnamed, the box names it."""
     combo = find(app, "combo box", "要查询的食物")
-    edit = next((acc for acc in walk(combo) if acc.getRoleName() == "text"), None)
+    edit = next((acc for acc in walk(combo) if role_name(acc) == "text"), None)
     if edit is None:
         raise Failure("the query box has no editable text on the accessibility bus")
     return edit
@@ -69,15 +78,15 @@ def query_edit(app):
 
 def spoken_name(accessible):
     """The name a screen reader says for it: an unnamed edit inside a combo box is the box's."""
-    if not accessible.name and accessible.getRoleName() == "text":
+    if not accessible.name and role_name(accessible) == "text":
         parent = accessible.parent
-        if parent is not None and parent.getRoleName() == "combo box":
+        if parent is not None and role_name(parent) == "combo box":
             return parent.name
     return accessible.name
 
 
 def describe(accessible):
-    return f"{accessible.getRoleName()} {accessible.name!r}" if accessible is not None else "nothing"
+    return f"{role_name(accessible)} {accessible.name!r}" if accessible is not None else "nothing"
 
 
 def text_of(accessible):

@@ -83,8 +83,8 @@ def check_controls(a11y, app, checks):
     edit = a11y.query_edit(app)
     checks.check("the query box's edit is unnamed and undescribed", not edit.name and not edit.description,
                  f"named {edit.name!r}, described {edit.description!r}")
-    panels = [a11y.describe(acc) for acc in a11y.walk(app) if acc.getRoleName() == "panel" and acc.name
-              and any(child.getRoleName() == "list" for child in acc)]
+    panels = [a11y.describe(acc) for acc in a11y.walk(app) if a11y.role_name(acc) == "panel" and acc.name
+              and any(a11y.role_name(child) == "list" for child in acc)]
     checks.check("no named panel around the pair list", not panels, ", ".join(panels))
 
     tabs = a11y.find(app, "page tab list", "页面标签")
@@ -95,7 +95,7 @@ def check_controls(a11y, app, checks):
     # Named otherwise, a label's shown text is never read; a description is not read as the text either.
     # A hidden page is not on the bus: the About page is met once it shows.
     def labels():
-        return [acc for acc in a11y.walk(app) if acc.getRoleName() == "label"]
+        return [acc for acc in a11y.walk(app) if a11y.role_name(acc) == "label"]
 
     about = lambda: [acc.name for acc in labels() if acc.name.endswith(ABOUT_TEXT_END)]
     checks.check("the hidden About page is not on the bus", not about(), f"labels {[a.name for a in labels()]}")

@@ -54,6 +54,14 @@ def poll(what, condition, timeout=20.0, interval=0.05, pump=None):
         time.sleep(interval)
 
 
+def qt_version():
+    """The Qt the program was built with (TIRMUNA_QT_VERSION, set by CTest), as a tuple of numbers."""
+    text = os.environ.get("TIRMUNA_QT_VERSION", "")
+    if not re.fullmatch(r"\d+(\.\d+)*", text):
+        raise Failure(f"TIRMUNA_QT_VERSION is {text!r}, not a Qt version")
+    return tuple(int(part) for part in text.split("."))
+
+
 def require(programs=(), files=(), modules=()):
     """Raises Missing, naming the Debian package to install for every missing piece."""
     missing = [(p, pkg) for p, pkg in programs if not shutil.which(p)]
@@ -283,8 +291,12 @@ class Desktop:
         self.run(["xdotool", "key", "--delay", str(delay_ms), *keys])
 
 
+class OutOfTime(BaseException):
+    """The whole script's time is up: not an Exception, so no step's own wait can catch it and go on."""
+
+
 def _out_of_time(_signum, _frame):
-    raise Failure(f"still running after {TIME_LIMIT} s")
+    raise OutOfTime(f"still running after {TIME_LIMIT} s")
 
 
 # Under CTest's own limit, so the servers are still ended when a run hangs.
@@ -309,7 +321,7 @@ def main(name, body):
         else:
             print(f"SKIP  {e}")
             status = SKIPPED
-    except Failure as e:
+    except (Failure, OutOfTime) as e:
         print(f"FAIL  {e}")
         desktop.dump_logs()
     except SystemExit as e:

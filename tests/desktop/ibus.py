@@ -45,11 +45,12 @@ def body(dt):
                  lambda: dt.run(["ibus", "engine", "libpinyin"], check=False)
                  and dt.run(["ibus", "engine"], check=False).stdout.strip() == b"libpinyin", timeout=60)
 
-    known_faults = {
-        "Escape cancels the composition and types nothing":
-            "Qt 6.4's IBus input context ignores the engine's HidePreeditText: it keeps the cancelled 猪肉 as "
-            "its preedit and commits it when the line edit asks on the next Enter",
-    }
+    known_faults = {}
+    # Qt 6.8's IBus input context hides the preedit as the engine asks.
+    if desktop.qt_version() < (6, 8):
+        known_faults["Escape cancels the composition and types nothing"] = (
+            "Qt before 6.8: its IBus input context ignores the engine's HidePreeditText: it keeps the cancelled "
+            "猪肉 as its preedit and commits it when the line edit asks on the next Enter")
     return inputmethod.run_cases(dt, tirmuna, tirmuna_query, {"QT_IM_MODULE": "ibus", "IBUS_ADDRESS": address},
                                  lambda: None, known_faults)
 

@@ -47,7 +47,7 @@ def confirm_focus(a11y, app, box, after):
         desktop.poll("the query box to have the focus", lambda: a11y.focused(box), timeout=20, pump=a11y.pump)
     except Failure:
         where = [a11y.describe(acc) for acc in a11y.walk(app)
-                 if a11y.focused(acc) and acc.getRoleName() != "page tab"]
+                 if a11y.focused(acc) and a11y.role_name(acc) != "page tab"]
         raise Failure(f"{after}, the focus is on {', '.join(where) or 'nothing'}, not on the query box") from None
 
 

@@ -32,13 +32,54 @@ speech_only = "--speech-only" in preferences
 preferences = [p for p in preferences if p != "--speech-only"]
 sys.argv = ["orca"]
 
-from orca import debug, settings  # noqa: E402  (Debian's python3 module of the orca package)
+from orca import debug  # noqa: E402  (Debian's python3 module of the orca package)
 
-for preference in preferences:
-    name, _, value = preference.partition("=")
-    if not hasattr(settings, name):
-        sys.exit(f"orca_logged.py: Orca has no setting {name!r}")
-    setattr(settings, name, ast.literal_eval(value))
+try:
+    from orca import settings  # noqa: E402  (Orca 48 and before: module-level defaults)
+except ImportError:
+    settings = None  # Orca 51: GSettings keys, each declared with the name it had
+
+
+def set_preferences_as_gsettings(preferences):
+    """Orca 51: each preference becomes a run-time value of the GSettings key that names it as its old
+    name, kept over Orca's clearing of run-time values when it loads its profile."""
+    from orca import gsettings_registry, input_event_manager, speech_presenter  # noqa: F401  (declares its keys)
+
+    registry = gsettings_registry.get_registry()
+    overrides = {}
+    for name, value in preferences:
+        if name == "doubleClickTimeout":
+            # Orca 51 has no setting for it, only this constant.
+            input_event_manager._DOUBLE_CLICK_TIMEOUT = value
+            continue
+        key = next(((d.schema, d.gsettings_key) for d in registry._descriptors.values() if d.migration_key == name),
+                   None)
+        if key is None:
+            sys.exit(f"orca_logged.py: Orca has no setting {name!r}")
+        overrides[key] = value
+
+    def set_overrides():
+        for (schema, key), value in overrides.items():
+            registry.set_runtime_value(schema, key, value)
+
+    clear = registry.clear_runtime_values
+
+    def clear_keeping_overrides():
+        clear()
+        set_overrides()
+
+    registry.clear_runtime_values = clear_keeping_overrides
+    set_overrides()
+
+
+parsed = [(name, ast.literal_eval(value)) for name, _, value in (p.partition("=") for p in preferences)]
+if settings is None:
+    set_preferences_as_gsettings(parsed)
+else:
+    for name, value in parsed:
+        if not hasattr(settings, name):
+            sys.exit(f"orca_logged.py: Orca has no setting {name!r}")
+        setattr(settings, name, value)
 
 debug.debugFile = open(log_path, "w", buffering=1, encoding="utf-8", errors="replace")
 debug.debugLevel = debug.LEVEL_ALL
@@ -68,5 +109,6 @@ if speech_only:
     script_utilities.Utilities.focusedChild = timed_search
 
 launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
-launcher["otherOrcas"] = lambda: []
+# Orca 51 calls it other_orcas.
+launcher["otherOrcas" if "otherOrcas" in launcher else "other_orcas"] = lambda: []
 sys.exit(launcher["main"]())

@@ -2,7 +2,7 @@
 """The window with a real screen reader: Orca, speaking Chinese, driven by real keys.
 
 Under Xvfb with a private session bus and the accessibility bus, the window and
-Orca 43 run in a Chinese locale (built with localedef into a private LOCPATH),
+Orca (43, 48 or 51) run in a Chinese locale (built with localedef into a private LOCPATH),
 Orca speaking through speech-dispatcher and espeak-ng into libao's null driver.
 Each step of STEPS presses keys through the X server, as a user does, and waits
 on Orca's debug log for the words Orca must speak; some steps also name words
@@ -41,26 +41,51 @@ def reason(line):
     return line.split(" ", 1)[1]
 
 
-def steps(lines):
+def orca_version():
+    """Orca's major version, from Debian's python3 module of the orca package."""
+    out = subprocess.run([sys.executable, "-c", "from orca import orca_platform; print(orca_platform.version)"],
+                         capture_output=True, check=True).stdout.decode().strip()
+    return int(out.split(".")[0])
+
+
+def place(n, of, orca):
+    """How Orca says an object's place: "2 的 1" up to Orca 48, "2 项中第 1 项" from Orca 51."""
+    return f"{of} 的 {n}" if orca < 51 else f"{of} 项中第 {n} 项"
+
+
+def place_pattern(of, orca):
+    return rf"\b{of} 的 [12]\b" if orca < 51 else rf"\b{of} 项中第 [12] 项"
+
+
+def steps(lines, orca):
     """(what, keys, words Orca must speak in this order, words it must not speak).
 
     A key ("paste", TEXT, QUERY) pastes TEXT with Ctrl+V where the query box's cursor is, or
     over its selection, and the box then holds QUERY.
 
-    A word to speak is a part of one spoken line, each on a later line than the one
-    before; a word not to speak is a whole line.
-    lines: the knowledge base, line for line, as tirmuna-query --lines prints it."""
+    A word to speak is a part of one spoken line, each after the one before, on the same
+    line or a later one; a word not to speak is a whole line.
+    lines: the knowledge base, line for line, as tirmuna-query --lines prints it.
+    orca: Orca's major version, whose wording some words follow."""
+    # Orca 51 names a frame by its title alone. From Orca 48 the AT-SPI library names roles in
+    # the status-bar command, and has no Chinese for a status bar; nor does Orca 48 name the
+    # default button there any more.
+    frame = APP_CAPTION + " 框架" if orca < 51 else APP_CAPTION
+    status_bar = "状态栏" if orca < 48 else "status bar"
+    editable_box = "可编辑的组合框" if orca < 51 else "可编辑组合框"
+    default_button = ["默认按钮为 查询"] if orca < 48 else []
     return [
-        ("start: the window and the focus on 退出", [], [APP_CAPTION + " 框架", "退出 按钮"], []),
+        ("start: the window and the focus on 退出", [], [frame, "退出 按钮"], []),
         ("Tab to 软件更新", ["Tab"], ["软件更新 按钮"], []),
         # 4: the selected tab and its place among two tabs.
-        ("Tab onto the page tabs", ["Tab"], ["Tirmuna 选项卡", "2 的 1"], ["4 的 1."]),
+        ("Tab onto the page tabs", ["Tab"], ["Tirmuna 选项卡", place(1, 2, orca)],
+         [place(1, 4, orca), place(1, 4, orca) + "."]),
         # 5, 6: no row selected, said so; no nameless pane on the way in.
         ("Tab into the pair list, no row selected", ["Tab"],
          ["食物搭配列表", "197 个项目的列表", "未选中任何搭配"], ["布局面板", "食物搭配与查询结果 面板."]),
         ("Tab to the result pane", ["Tab"], ["查询结果 文本"], []),
         # The box's name and hint, each once.
-        ("Tab to the empty query box", ["Tab"], ["要查询的食物 可编辑的组合框", HINT], ["要查询的食物."]),
+        ("Tab to the empty query box", ["Tab"], ["要查询的食物 " + editable_box, HINT], ["要查询的食物."]),
         ("paste 猪肉", [("paste", "猪肉", "猪肉")], [], []),
         # 1: the outcome where the user is.
         ("Enter: a search with 16 entries", ["Return"], ["查到 16 条信息"], []),
@@ -76,49 +101,55 @@ def steps(lines):
         # pressed in the query box, never the focused 更多查询. (Qt 6.4 tells screen readers of
         # no change of a button's default state, so Orca may still name 查询, as it read it.)
         ("Orca's status-bar command on 查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE, "默认按钮为 查询"], []),
+         [status_bar, VERSION_LINE, *default_button], []),
         ("Tab to 更多查询", ["Tab"], ["更多查询 按钮"], []),
         ("Orca's status-bar command on 更多查询", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE], ["默认按钮为 更多查询", "默认按钮为 更多查询."]),
+         [status_bar, VERSION_LINE], ["默认按钮为 更多查询", "默认按钮为 更多查询."]),
         ("Shift+Tab back to 查询", ["shift+Tab"], ["查询 按钮"], []),
         # 3: the box holding text keeps its name.
         ("Shift+Tab back to the filled query box", ["shift+Tab"],
-         ["要查询的食物 可编辑的组合框", "柿子和螃蟹"], ["柿子和螃蟹 可编辑的组合框."]),
+         ["要查询的食物 " + editable_box, "柿子和螃蟹"],
+         ["柿子和螃蟹 " + editable_box, "柿子和螃蟹 " + editable_box + "."]),
         ("Shift+Tab to the result pane", ["shift+Tab"], ["查询结果 文本"], []),
         ("Shift+Tab to the pair list", ["shift+Tab"], ["食物搭配列表", "未选中任何搭配"], []),
         # 1: a row says its pair, its place and the reason its line gives; the pair once.
-        ("Down: the first row", ["Down"], ["菠菜+乳酪", "197 的 1", reason(lines[0])], [lines[0]]),
-        ("Down: the second row", ["Down"], ["菠菜+瘦肉", "197 的 2", reason(lines[1])], [lines[1]]),
-        ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡", "2 的 1"], []),
+        ("Down: the first row", ["Down"], ["菠菜+乳酪", place(1, 197, orca), reason(lines[0])], [lines[0]]),
+        ("Down: the second row", ["Down"], ["菠菜+瘦肉", place(2, 197, orca), reason(lines[1])], [lines[1]]),
+        ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡", place(1, 2, orca)], []),
         # 5: entering the list says the selected row and its place.
         ("Tab into the pair list, a row selected", ["Tab"],
-         ["食物搭配列表", "菠菜+瘦肉", "197 的 2", reason(lines[1])], ["布局面板", lines[1]]),
+         ["食物搭配列表", "菠菜+瘦肉", place(2, 197, orca), reason(lines[1])], ["布局面板", lines[1]]),
         ("Shift+Tab to the page tabs", ["shift+Tab"], ["Tirmuna 选项卡"], []),
         # 2: the hint reads as shown.
         ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
          ["如：“猪肉”或“柿子和螃蟹”", VERSION_LINE], []),
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
-        ("Right: the About tab", ["Right"], ["关于 选项卡", "2 的 2"], ["4 的 2."]),
+        ("Right: the About tab", ["Right"], ["关于 选项卡", place(2, 2, orca)],
+         [place(2, 4, orca), place(2, 4, orca) + "."]),
         # 2: reviewing the About page reads the About text as shown.
         ("review the About page (flat review, read all)", ["KP_Add", "KP_Add"],
          ["Tirmuna 关于", ABOUT_TEXT_END, VERSION_LINE], ["关于"]),
         ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
         # 2: Orca's status-bar command reads the version as shown.
         ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],
-         ["状态栏", VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
+         [status_bar, VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
     ]
 
 
 class SpeechLog:
     """What Orca spoke, read from its debug log as it is written."""
 
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\}|\[.*\]|None)?\s*$")
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\}|\[.*\]|None)?\s*$", re.DOTALL)
+    # Where a log entry begins: its time. Orca 51 writes an utterance with line breaks over
+    # several lines, the later ones without one.
+    ENTRY = re.compile(r"^(?:\d+\.\d+ |\d\d:\d\d:\d\d\.\d+ - )")
 
     def __init__(self, path):
         self.path = path
         self.spoken = []
         self._file = None
         self._partial = ""
+        self._unfinished = None
 
     def read(self):
         if self._file is None:
@@ -128,9 +159,18 @@ class SpeechLog:
         self._partial += self._file.read()
         *complete, self._partial = self._partial.split("\n")
         for line in complete:
+            if self._unfinished is not None:
+                if self.ENTRY.match(line):
+                    # A new entry: the unfinished one was no utterance after all.
+                    self._unfinished = None
+                else:
+                    line = self._unfinished + "\n" + line
+                    self._unfinished = None
             entry = self.entry(line)
             if entry is not None:
                 self.spoken.append(entry)
+            elif "SPEECH OUTPUT: '" in line and line.count("\n") < 100:
+                self._unfinished = line
 
     def entry(self, line):
         """What the log line adds to `spoken`: the spoken text, or None."""
@@ -144,13 +184,15 @@ class SpeechLog:
             if process.poll() is not None:
                 raise Failure(f"Orca exited with {process.returncode}")
             self.read()
-            at = start
+            # Where the next word may start: a spoken line, and a place in it. Orca 43 says the
+            # parts of an object in separate utterances, Orca 48 joins some into one.
+            at, column = start, 0
             for word in words:
-                while at < len(self.spoken) and word not in self.spoken[at]:
-                    at += 1
+                while at < len(self.spoken) and word not in self.spoken[at][column:]:
+                    at, column = at + 1, 0
                 if at == len(self.spoken):
                     return False
-                at += 1
+                column = self.spoken[at].index(word, column) + len(word)
             return True
 
         desktop.poll(f"Orca to speak {words}", found, timeout=timeout)
@@ -252,11 +294,17 @@ def body(dt):
     edit = a11y.query_edit(app)
     log = SpeechLog(os.path.join(dt.root, "orca-debug.log"))
     dt.log_path("orca-debug")  # printed with the others on failure
+    # Qt sends a focus event only once it has heard that someone listens for it, which it hears
+    # after the listener registers. Orca 48 speaks the first focus as it starts, registers its
+    # listeners only then, and the first Tab's focus event can go out before Qt has heard; on a
+    # desktop a listener is there long before. This one is registered before Orca starts.
+    early_listener = a11y.FocusRecorder()
     orca = dt.spawn([sys.executable, os.path.join(HERE, "orca_logged.py"), log.path, *ORCA_PREFERENCES],
                     name="orca", env=zh)
 
     checks = Checks()
-    for what, keys, words, never in steps(lines):
+    orca_major = orca_version()
+    for what, keys, words, never in steps(lines, orca_major):
         start = len(log.spoken)
         for key in keys:
             press(dt, a11y, edit, key)
@@ -276,8 +324,9 @@ def body(dt):
     log.read()
     for noise in ("布局面板", "查询示例", "食物搭配与查询结果", "状态栏 状态栏", "默认按钮为 更多查询"):
         checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
-    checks.check("the page tabs never counted as four", not any(re.search(r"\b4 的 [12]\b", line)
+    checks.check("the page tabs never counted as four", not any(re.search(place_pattern(4, orca_major), line)
                                                              for line in log.spoken))
+    early_listener.close()
     dt.stop(orca)
     dt.stop(process)
     return checks.failed

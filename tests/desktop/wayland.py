@@ -22,21 +22,36 @@ def titles(log_path):
         return re.findall(r'xdg_toplevel@\d+\.set_title\("([^"]*)"\)', f.read())
 
 
+def weston_version(dt):
+    out = dt.run(["weston", "--version"], check=False).stdout.decode(errors="replace")
+    match = re.search(r"(\d+)\.\d+", out)
+    if not match:
+        raise Failure(f"cannot read weston's version from {out!r}")
+    return int(match.group(1))
+
+
 def body(dt):
     args = sys.argv[1:]
     if len(args) < 3:
         raise Failure("usage: wayland.py TIRMUNA QT_PLUGIN_DIR WIDGET_TEST...")
     tirmuna, plugins, widget_tests = args[0], args[1], args[2:]
     tirmuna = desktop.program(tirmuna, "TIRMUNA_PROGRAM")
+    # Qt 6.11 ships one wayland platform plugin where earlier ones had a generic one beside others.
+    platform = next((path for path in (os.path.join(plugins, "platforms", name)
+                                       for name in ("libqwayland.so", "libqwayland-generic.so"))
+                     if os.path.exists(path)), os.path.join(plugins, "platforms/libqwayland-generic.so"))
     require(programs=[("weston", "weston")], modules=[("pyatspi", "python3-pyatspi")],
-            files=[(os.path.join(plugins, "platforms/libqwayland-generic.so"), "qt6-wayland")])
+            files=[(platform, "qt6-wayland")])
 
     dt.start_dbus()
     dt.enable_accessibility()
     socket = f"tirmuna-wl-{os.getpid()}"
     weston_log = dt.log_path("weston")
+    # From Qt 6.11 a window waits for the compositor to activate it, which weston's headless
+    # backend does only with a seat; weston 16 can give it one.
+    seat = ["--fake-seat"] if weston_version(dt) >= 16 else []
     weston = dt.spawn(["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
-                       "--no-config", "--debug", "--logger-scopes=log,proto"], name="weston")
+                       "--no-config", "--debug", "--logger-scopes=log,proto", *seat], name="weston")
 
     def listening():
         if weston.poll() is not None:
