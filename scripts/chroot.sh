@@ -75,18 +75,23 @@ chroot_aptopts() {
 chroot_tarball() {
     local suite=$1 name=$2 extension=$3 extra=$4
     shift 4
-    local sources key tarball partial
+    local sources key tarball partial lock
     local -a aptopts
     sources=$(chroot_sources "$suite") || return 1
     mapfile -t aptopts < <(chroot_aptopts "$suite")
     key=$({ date -u +%F; cat "$sources"; printf '%s\n' "$suite" "$extra" "$@"; } | sha256sum | cut -c1-16)
     tarball=$chroot_cache/$suite-$name-$key.$extension
+    # Two scripts that want the same chroot at once (CI runs several side by
+    # side) make it once: the second waits for the first.
+    exec {lock}>"$chroot_cache/$suite-$name.lock"
+    flock "$lock"
     if [[ ! -f $tarball ]]; then
         rm -f "$chroot_cache/$suite-$name"-*."$extension"
         partial=$chroot_cache/partial-$suite-$name.$extension
-        mmdebstrap --quiet "${aptopts[@]}" "$@" "$suite" "$partial" "$sources" >&2 || return 1
+        mmdebstrap --quiet "${aptopts[@]}" "$@" "$suite" "$partial" "$sources" >&2 || { exec {lock}>&-; return 1; }
         mv "$partial" "$tarball"
     fi
+    exec {lock}>&-
     echo "$tarball"
 }
 
