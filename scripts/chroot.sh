@@ -55,8 +55,8 @@ chroot_sources() {
             printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\n' "$security" "$suite"
             printf 'Components: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
         fi
-    } >"$file.new"
-    mv "$file.new" "$file"
+    } >"$file.$$"
+    mv "$file.$$" "$file"
     echo "$file"
 }
 
