@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """What one pair row costs a screen reader, without the screen reader: tirmuna's
 pair list against Qt's stock list of the same rows, over AT-SPI.
 

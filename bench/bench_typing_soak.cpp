@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Memory while typing: typed searches and "c" + Backspace pairs in the query
 // box of the real window, each key followed by the repaint it causes, with
 // the resident size read at the start, the middle and the end. Memory should

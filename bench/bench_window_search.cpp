@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Search in the window, from the click on 查询 to the result pane having
 // repainted.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # What one pair row costs when a screen reader asks it, without the screen
 # reader: tirmuna's pair list against Qt's stock list of the same rows.
 # usage: bench/compare-atspi-rows.sh [BUILD_DIR] [PASSES] [--instructions]   (PASSES: 20 unless given)

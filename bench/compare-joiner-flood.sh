@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # A query made only of joiners against a plain query of the same length, in
 # tirmuna-query: peak memory (/usr/bin/time) and wall time (hyperfine). The
 # query is eight 120,000-character arguments (a single argument may hold at

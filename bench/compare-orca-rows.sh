@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Orca's wait from an arrow key to a pair row's speech at the top, middle and
 # bottom of the list, tirmuna against Qt's stock list of the same rows.
 # usage: bench/compare-orca-rows.sh [BUILD_DIR] [PASSES]   (PASSES: 5 unless given)

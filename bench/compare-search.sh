@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Runs bench_search and prints each query's cost beside the bare head scan,
 # with the ratio; the typical queries should stay within 3x the scan.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Start-up of tirmuna's window to its first frame, beside two yardsticks of the
 # same size: a bare Qt window, and a window holding one label of Chinese text
 # in the window's face and size (what any window showing Chinese pays). Each

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Turns the benchmarks on in a build tree (they are off by default): build/
 # through the bench preset, the default build with TIRMUNA_BUILD_BENCHMARKS=ON,
 # so they time what the tests check; any other configured tree by that option

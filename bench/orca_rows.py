@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """Orca's wait from an arrow key to a pair row's speech, at the top, the middle and
 the bottom of the list: tirmuna's pair list against Qt's stock list of the same rows.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The yardstick of bench/compare-orca-rows.sh: Qt's own list widget and its
 // own accessibility, holding the pair list's 197 labels, each row described
 // by the reason its line gives as the window's rows are, at the pair list's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Memory while typing in the real window on the xcb platform: runs
 # bench_typing_soak (warm-up of 100 typed searches and 300 "c" + Backspace
 # pairs, then 1,200 pairs, then 400 more searches) and prints the resident

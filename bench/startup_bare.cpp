@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The yardstick for start-up: a bare Qt window of the main window's size,
 // ending at its first frame.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The fair yardstick for start-up: a bare window of the main window's size
 // holding one label of Chinese text in the window's face and size, no skin,
 // ending at its first frame. Any window showing Chinese pays this much.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // tirmuna's start-up, step for step as the program body does it, ending at
 // the first frame of the main window.
 

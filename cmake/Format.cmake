@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # Targets `format` (lays out every C++ file git tracks as .clang-format says)
 # and `check-format` (fails on any difference, changes nothing). The file list
 # is read when the target runs, so files added since configuring are included.

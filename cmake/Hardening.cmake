@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # The hardening Debian builds its own packages with (dpkg-buildflags with
 # hardening=+all), for the code we ship: position-independent executables,
 # a stack protector, checked string and memory calls, and a relocation table

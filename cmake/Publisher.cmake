@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # The publisher's site name and host (TIRMUNA_PUBLISHER_* in src/app) reach
 # the program as data, never as source text: the generated header holds them
 # as hex-escaped UTF-8 bytes, so no quote, backslash or macro name in a value

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # Running the Windows programs of a cross build on the build machine: the skin
 # packer during the build, the tests under CTest. Every one goes through Wine,
 # by way of cmake/wine-run.sh, which sets Wine's environment from the settings

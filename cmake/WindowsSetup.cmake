@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # cmake -DFOLDER=dir -DLISTS=dir -DPRODUCT=file -DNSI=file -DOUTFILE=file -DMAKENSIS=program
 #       [-DOLDER=dir] -P WindowsSetup.cmake
 # Makes the setup program from the Windows folder (the zip's): it installs

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # cmake -DINPUT=file -DOUTPUT=file -P WindowsText.cmake
 # Text for Windows readers: CR LF line ends and, when it is not plain ASCII, a
 # UTF-8 byte-order mark, without which Notepad and other Windows editors read

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # The Windows folder that runs as it is, its zip and the setup program made
 # from it. `cmake --install BUILD --component windows --prefix FOLDER` lays the
 # folder out: the two programs, the Qt, MinGW and zlib DLLs, the plugins, Qt's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 toolchain. The
 # -posix compilers carry std::thread and std::mutex, which Qt needs.
 set(CMAKE_SYSTEM_NAME Windows)

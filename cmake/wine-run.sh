@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Runs a Windows program of the cross build under Wine, with the environment
 # the build and its tests need; CMake starts every Windows program through it
 # (CMAKE_CROSSCOMPILING_EMULATOR, set by cmake/WindowsRun.cmake).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # The X server the Windows tests share, and the end of the Wine server they
 # share: CTest runs `start` before the first test and `stop` after the last
 # (the fixture wine_session, cmake/WindowsRun.cmake).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Runs the lookup on the built-in base with the input (UTF-16LE) as the query
 // and checks the result against a plain recomputation that shares nothing
 // with it: its own heads, its own normalising and its own reversed pair.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Exercises the text routines. The whole input is the text (UTF-16LE); the
 // counts, positions and the second delimiter are read from the text's own
 // code units, so the seeds stay plain text and mutating it steers them too.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Runs a fuzz target's checks once on every file of the given folders, without
 // libFuzzer: a failed check aborts, as it does under the fuzzer.
 //

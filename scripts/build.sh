@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Configures and builds into ./build with the default preset (extra arguments
 # go to the configure step), or the preset TIRMUNA_CONFIGURE_PRESET names (CI:
 # ci, the same folder with warnings as errors). CMAKE_BUILD_PARALLEL_LEVEL

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Checks the desktop integration and Windows resource files: the .desktop
 # file, the AppStream metainfo and the manual pages as built, the .rc files,
 # and the run paths of everything in build/. The checks are the CTest tests

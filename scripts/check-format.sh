@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Checks that every C++ file git tracks is laid out as .clang-format says.
 # Prints each line that would change and exits non-zero on any difference.
 # To apply the layout instead: cmake --build build --target format

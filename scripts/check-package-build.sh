@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Checks the source package scripts/package.sh left beside the checkout with
 # Debian's own tools, the way the archive and its builders do:
 #   1. sbuild --chroot-mode=unshare builds it in clean chroots of Debian 12,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian source and binary packages (scripts/package.sh), checks
 # them with lintian and the build log with blhc, installs the package on this
 # machine and checks that the installed programs start. Meant for CI and

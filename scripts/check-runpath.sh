@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Checks that no ELF file makes the dynamic loader look for libraries in a
 # folder that depends on where the program is started from. Every RUNPATH and
 # RPATH entry must be an absolute path or start with $ORIGIN; the loader reads

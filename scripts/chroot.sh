@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Chroots of the Debian releases the project is built and tested on, made by
 # mmdebstrap from the archive this machine's apt sources name, and kept for
 # the day, one cache for every script that needs them.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing.
 #
 #   deps.sh                  what building and testing need: debian/control's

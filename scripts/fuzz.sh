@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with Clang into ./build-fuzz (the fuzz preset)
 # and runs each one for SECONDS (default 30) on a scratch copy of its seed
 # corpus, so the seeds in fuzz/corpus stay as they are. Fails if any target crashes or breaks one

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Prints the Debian version of the package scripts/package.sh makes from
 # HEAD. The program's own version text never changes (1.0.20131128); the
 # Debian version is that text and a suffix, from the top entry of

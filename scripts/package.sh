@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian source and binary packages from the committed tree, the
 # way the archive does: first ../tirmuna_<upstream>.orig.tar.gz (git archive,
 # without debian/), then dpkg-buildpackage -us -uc, which leaves the .dsc,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds the two programs and runs the window. Where the window cannot open a
 # display (none named, or one that is not there) it answers one lookup in the
 # terminal with tirmuna-query instead (pass a query as arguments); any other

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Takes the README's picture from the real window: builds the program alone,
 # starts it on a private Xvfb (tests/run-on-xvfb.sh) under openbox, types
 # 柿子和螃蟹 into the query box and presses 查询 as a user would, and writes the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Installs what building and every test need (scripts/test.sh runs it; the
 # chroots of scripts/test-in-chroot.sh are made with it, so they hold exactly
 # this and a missing package shows there): debian/control's Build-Depends

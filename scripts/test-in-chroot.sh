@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Runs the README's test command (scripts/test.sh, every label) in a clean
 # chroot of a Debian release: trixie (Debian 13) or sid (unstable).
 #   bash scripts/test-in-chroot.sh SUITE

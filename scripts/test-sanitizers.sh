@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitizers/ (the sanitizers preset) and runs the tests of our code
 # there: all but the desktop and dist ones. CMAKE_BUILD_PARALLEL_LEVEL and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test (the default test preset), after
 # installing what they need (scripts/test-deps.sh).
 # CTEST_PARALLEL_LEVEL sets the jobs.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # The Windows build, made and checked on Debian 12: makes sure the cross-built
 # Qt is there (built once from Debian's own sources, kept in a cache folder),
 # then hands over to the build system: the windows presets build the programs,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Runs a command against its own Xvfb. The server picks a free display
 # itself (-displayfd), so parallel tests never race for one. No key repeats:
 # a key sender that stalls on a busy machine must not turn one press into many.

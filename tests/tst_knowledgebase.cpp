@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Facts about the shipped data that the lookup and the window depend on:
 // line forms, keys, pair-list labels, and the few lines quoted verbatim.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The main window driven as a user would: keys, input-method commits, clicks.
 
 #include "accessibility.h"

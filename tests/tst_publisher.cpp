@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The publisher's site name and host as build settings: the configure step
 // refuses a host that is not a plain DNS name, and any site name reaches the
 // program as text, never as code.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Runs the real tirmuna-query binary as a terminal user or a script would.
 
 #include "textprimitives.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // A seeded, bounded storm of user input on the real window: keys (Chinese
 // through the input method, ASCII, joiners, Enter with and without
 // modifiers, Tab), pastes (keys and middle clicks, from a clipboard that is

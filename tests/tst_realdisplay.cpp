@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The window on a real X server (Xvfb, the xcb platform), for what the
 // offscreen platform hides: offscreen always has clipboard data, and its
 // focus handling is not the desktop's.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The skin component on real windows: what it skins, what it leaves alone,
 // and that a damaged skin stream switches it off without a trace.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The build-time skin packer: a bad skin must fail the build with a clear
 // message and leave no stream behind, and it refuses exactly what the
 // program would refuse at run time.

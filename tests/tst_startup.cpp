@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The built programs started as a user's desktop starts them, in the
 // surroundings that break start-ups: no session bus and a PATH that names the
 // current folder, no display, no Chinese font, Qt's own options on the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // What only the Windows build has: the resources and header flags in the two
 // program files, COM set up for the GUI thread, and the error box's title
 // from a Windows file name. Runs with the real Windows platform plugin.

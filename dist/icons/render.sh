@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Regenerates the PNG icons, the raw 32-pixel image and the Windows .ico from
 # tirmuna.svg, and the small sizes from their own pixel drawings
 # (tirmuna-16.svg, tirmuna-22.svg, tirmuna-24.svg), in which the caution sign

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Tirmuna developers
+; SPDX-License-Identifier: MIT
+
 ; The Windows setup program: a per-user install (no administrator prompt) with
 ; a Start-menu shortcut and an entry in Settings > Apps, in Simplified Chinese.
 ;

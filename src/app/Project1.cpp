@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // The program body: create the application object and the main window, then
 // run the message loop until the window closes.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What screen readers are told beyond what Qt tells them by itself, as Orca

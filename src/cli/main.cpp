@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // tirmuna-query: the window's lookup for terminals, scripts and machines
 // without a display. Same search, same built-in data; prints exactly what the
 // result pane would hold, with the platform's line ends (CR LF on Windows, LF

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The skin component: a non-visual object on the main window that draws the

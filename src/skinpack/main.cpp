@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Packs a skin (data/skin/*.json: its palette, colours and sizes) into the
 // stored skin stream the program carries (see skinpackage.h). The skin is
 // read by the routine the program itself uses, so anything the program would

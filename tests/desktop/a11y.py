@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 """Reading and driving the live window through AT-SPI, as a screen reader does.
 
 Import only after Desktop.enable_accessibility(): pyatspi takes the bus address

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """The window as a screen reader sees it, read and driven through AT-SPI.
 
 Under Xvfb with a private session bus and the accessibility bus: every visible

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 """A private throw-away desktop for the desktop tests.
 
 Each test script builds one Desktop: a temporary $HOME and XDG_RUNTIME_DIR, then

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """Pinyin through fcitx5 into the window under Xvfb (Qt's fcitx input context).
 
 usage: fcitx5.py TIRMUNA TIRMUNA_QUERY QT_PLUGIN_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """Pinyin through IBus (libpinyin) into the window under Xvfb (Qt's own IBus input context).
 
 usage: ibus.py TIRMUNA TIRMUNA_QUERY QT_PLUGIN_DIR

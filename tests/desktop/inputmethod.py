@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 """Typing pinyin into the query box through a real input-method daemon.
 
 Shared by the fcitx5 and IBus scripts: each brings up its daemon and says how

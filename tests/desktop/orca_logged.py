@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """Runs Debian's /usr/bin/orca with its debug log written line by line.
 
 `orca --debug-file=FILE` writes the log through a block-buffered file, so a

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """The window with a real screen reader: Orca, speaking Chinese, driven by real keys.
 
 Under Xvfb with a private session bus and the accessibility bus, the window and

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """The window on Wayland: a headless weston and Qt's wayland platform.
 
 The compositor logs every request its clients make, so the caption is read

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
+
 # cmake -DVERSION_TEXT=text -DCHANGELOG=debian/changelog -P changelog-version.cmake
 # The Debian changelog's newest upstream version, up to its first "+" (a
 # Debian repack or a snapshot suffix), must be the build's version text: the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # One check of a shipped file, with the tool that reads it; CTest runs each
 # (tests/dist/CMakeLists.txt). Prints one line and exits 0 when it passes.
 #

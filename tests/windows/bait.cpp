@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // A bait DLL: whatever name it is copied under, if a program ever loads it,
 // it leaves an empty file beside itself named after itself plus ".loaded"
 // (bait.dll.loaded). The checks plant it where no program of ours should

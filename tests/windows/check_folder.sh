@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # Every DLL the Windows folder's files import is in the folder or part of
 # Windows, every DLL it ships is one Wine is told to load from the folder, and
 # the command runs from the folder alone. Run through cmake/wine-run.sh --env.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """Installs, upgrades and removes the Windows setup program under Wine, each
 case in a fresh Wine prefix, and checks what a user would find: the files, the
 Start-menu shortcut, the entry in Settings > Apps, and both programs running

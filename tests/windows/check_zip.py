@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 """The zip holds the installed Windows folder, file for file, under its name.
 
   check_zip.py ZIP FOLDER

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tirmuna developers
+# SPDX-License-Identifier: MIT
 # The Windows command prints what the Linux one does, with CR LF line ends;
 # its listings are the same bytes. Run through cmake/wine-run.sh --env.
 #   compare_with_linux.sh LINUX_QUERY WINDOWS_QUERY.exe WORK

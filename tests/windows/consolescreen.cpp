@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Runs a program in a real console and reads back what the console shows, as
 // a user would see it. Started in a console of its own (CREATE_NEW_CONSOLE),
 // it sets the console's output code page, runs the program with the

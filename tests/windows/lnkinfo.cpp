@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 // Reads a Windows shortcut through the shell's own IShellLink, as Explorer
 // does, and writes what it points at to a file as UTF-8 lines:
 // target, arguments, working folder, icon file, icon index. The target is
