@@ -92,6 +92,9 @@ ManifestSupportedOS all
 !define MUI_DIRECTORYPAGE_TEXT_TOP "${NAME}将安装到下面的文件夹。要安装到其他文件夹，请点击“浏览”另选一个，或者直接输入它的路径。已安装的版本会被替换，您自己的文件会保留。$\r$\n$\r$\n点击“安装”开始安装。"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "安装文件夹"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+; NSIS would grey out 安装 on a disk too small, without a word: the page's
+; leave function says why instead.
+!define MUI_DIRECTORYPAGE_VERIFYONLEAVE
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_PAGE_HEADER_TEXT "正在安装"
@@ -166,6 +169,8 @@ Var Failed
 Var GivenCause
 ; The installed copy's list of files, saved with the backup ("" when it has none).
 Var OldList
+; The folder above $INSTDIR that was there before the first install into it.
+Var MadeBelow
 
 ; Sets $1 to the Windows error of opening the existing file $1 for writing, 0
 ; when it opens.
@@ -337,6 +342,11 @@ Var Fresh
     ${EndIf}
 !macroend
 
+; The entry's value naming the nearest folder above the installed one that
+; was there before the first install: the uninstaller removes the empty ones
+; below it that the setup made.
+!define MADE_BELOW "MadeBelow"
+
 ; Each file in the entry's list, as value $R1 + 1.
 !macro RECORD_FILE RELATIVE
     IntOp $R1 $R1 + 1
@@ -369,6 +379,7 @@ Function RecordFiles
     DeleteRegKey HKCU "${FILES_KEY}"
     StrCpy $R1 0
     !include "${CHECKS}"
+    WriteRegStr HKCU "${FILES_KEY}" "${MADE_BELOW}" $MadeBelow
 FunctionEnd
 !undef VISIT_FILE
 !define VISIT_FILE FIND_KEPT
@@ -392,6 +403,13 @@ Function CheckFolder
     ${AndIf} $3 != "\\"
         StrCpy $Cause "“$1”不是完整的文件夹路径。"
         Return
+    ${EndIf}
+    ; "C:\New\..\Up" is C:\Up: made as written, it would also make C:\New.
+    System::Call 'kernel32::GetFullPathNameW(w r1, i ${NSIS_MAX_STRLEN}, w .r2, p 0) i .r3'
+    ${If} $3 > 0
+    ${AndIf} $3 < ${NSIS_MAX_STRLEN}
+        StrCpy $INSTDIR $2
+        StrCpy $1 $2
     ${EndIf}
     ${Do}
         Call Attributes
@@ -449,6 +467,14 @@ FunctionEnd
 
 ; The wizard says what is wrong and stays on the folder page.
 Function DirectoryLeave
+    GetInstDirError $0
+    ${If} $0 == 2
+        SectionGetSize 0 $1
+        IntOp $1 $1 / 1024
+        IntOp $1 $1 + 1
+        MessageBox MB_OK|MB_ICONSTOP "“$INSTDIR”所在的磁盘空间不足：${NAME}需要约 $1 MB。$\r$\n$\r$\n请先腾出空间，或者另选一个文件夹。"
+        Abort
+    ${EndIf}
     Call CanInstall
     ${If} $Cause != ""
         MessageBox MB_OK|MB_ICONSTOP "无法安装到“$INSTDIR”：$Cause$\r$\n$\r$\n请另选一个文件夹。"
@@ -801,6 +827,15 @@ Section
         Abort "无法安装到“$INSTDIR”，未做任何更改。"
     ${EndIf}
 
+    ; Over a copy in the same folder, the folders the first install made.
+    StrCpy $MadeBelow $Existing
+    ${If} $OldFolder == $INSTDIR
+        ReadRegStr $1 HKCU "${FILES_KEY}" "${MADE_BELOW}"
+        ${If} $1 != ""
+            StrCpy $MadeBelow $1
+        ${EndIf}
+    ${EndIf}
+
     ; An installed copy goes first, through its own uninstaller: that leaves
     ; one entry, and no file that this build no longer ships. _?= keeps the
     ; uninstaller in place, so this waits until it has finished.
@@ -893,6 +928,22 @@ Section "Uninstall"
     ${EndIf}
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
+    ; Then the folders above it that the setup made, while they are empty.
+    ReadRegStr $1 HKCU "${FILES_KEY}" "${MADE_BELOW}"
+    ${If} $1 != ""
+        StrLen $3 $1
+        ${GetParent} $INSTDIR $2
+        ${Do}
+            StrCpy $4 $2 $3
+            ${If} $2 == $1
+            ${OrIf} $2 == ""
+            ${OrIf} $4 != $1
+                ${Break}
+            ${EndIf}
+            RMDir $2
+            ${GetParent} $2 $2
+        ${Loop}
+    ${EndIf}
     Delete "${SHORTCUT}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

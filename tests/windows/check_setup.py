@@ -138,7 +138,9 @@ class Prefix:
         return status
 
     def temp(self):
-        return self.root / f"drive_c/users/{self.user}/AppData/Local/Temp"
+        """%TEMP%: Wine 8 keeps it in the user's folder, Windows under AppData."""
+        wine = self.root / f"drive_c/users/{self.user}/Temp"
+        return wine if wine.exists() else self.root / f"drive_c/users/{self.user}/AppData/Local/Temp"
 
     def uninstall(self):
         # The quiet command as Settings runs it: the quoted program, then /S.
@@ -346,6 +348,25 @@ def check_baits(prefix, folder):
         check(started and not baited, f"the window with {what}: it starts, and no bait is loaded {baited}")
 
 
+def check_missing_plugin(prefix, folder):
+    """A copy of the folder whose platforms\\qwindows.dll an antivirus took
+    away: the window says so in a box of its own, in Chinese, not in Qt's
+    English one (titled by the program's name), and names the file."""
+    copy = prefix.unix(r"C:\Quarantined")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(prefix.unix(folder), copy)
+    (copy / "platforms/qwindows.dll").unlink()
+    window = subprocess.Popen(["wine", copy / "Tirmuna.exe"], env=prefix.env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    shown = wait_for("a box", lambda: window.poll() is not None or visible_windows(f"^{NAME}$"))
+    qt_box = visible_windows("^Tirmuna$")
+    prefix.run(["wineserver", "-k"])
+    errors = window.communicate()[1].decode(errors="replace")
+    check(isinstance(shown, list) and not qt_box and "缺少平台插件" in errors and r"platforms\qwindows.dll" in errors,
+          f"a copy without platforms\\qwindows.dll shows its own box and names the file ({errors.strip()})")
+    shutil.rmtree(copy)
+
+
 def check_texts(where, what):
     """Notepad reads a text file as UTF-8 only after a byte-order mark and
     breaks lines only at CR LF: every text that is not plain ASCII has both,
@@ -387,6 +408,7 @@ def default_folder():
     check_programs(prefix, folder)
     check_loads(prefix, folder)
     check_baits(prefix, folder)
+    check_missing_plugin(prefix, folder)
 
     window = prefix.start_window(folder)
     if check(window is not None, "the window runs again"):
@@ -452,20 +474,42 @@ def upgrade():
         if not made:
             refused("a small %TEMP% (a tmpfs)")
         else:
-            check(prefix.setup() == 0, "over the same version, with the user's file bigger than %TEMP%: status 0")
+            # Wine's copying reports no full disk: the backup is watched instead.
+            setup = prefix.setup(wait=False)
+            backed_up = []
+            while setup.poll() is None:
+                backed_up += [p.name for p in prefix.temp().glob(f"ns*.tmp/old/folder/{own.name}")]
+                time.sleep(0.01)
+            prefix.settle()
+            check(setup.returncode == 0 and not backed_up,
+                  f"over the same version, with the user's file bigger than %TEMP%: status 0 ({setup.returncode}), "
+                  f"and the backup never held the user's file {backed_up[:1]}")
     check_installed(prefix, folder, extra=[own.name])
     check(own.stat().st_size == 3 * shipped, "  and the user's file is still there")
 
 
+def setup_manifest():
+    print("# The setup program's manifest")
+    data = Path(SETUP).read_bytes()
+    check(re.search(rb"<dpiAware[^>]*>true</dpiAware>", data) is not None, "it declares DPI awareness (sharp at 150 %)")
+    check(b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in data, "and names Windows 10 among its supported systems")
+
+
 def quoted_switch():
-    folder = r"C:\Quoted Folder"
-    print(f'# /D= quoted whole, as PowerShell and a careful cmd user pass it: /S "/D={folder}"')
+    folder = r"C:\Quoted Folder\Two\Three"
+    print(f'# /D= quoted whole, as PowerShell and a careful cmd user pass it: /S "/D={folder}"; '
+          "the uninstall removes the folders the setup made")
     prefix = Prefix("quoted")
     check(prefix.setup_arguments("/S", f"/D={folder}") == 0, "setup succeeds")
     check(not prefix.unix(prefix.default_folder).exists(), "  and writes nothing into the default folder")
     check_installed(prefix, folder)
     check(prefix.uninstall() == 0, "the quiet uninstall command succeeds")
     check_nothing_of_ours(prefix, folder)
+    check(not prefix.unix(r"C:\Quoted Folder").exists(), r"  and C:\Quoted Folder, which the setup made, is gone")
+    check(prefix.setup_arguments("/S", r"/D=C:\New\..\Up") == 0, r"setup /S /D=C:\New\..\Up succeeds")
+    check(prefix.registry().get("InstallLocation") == r"C:\Up" and not prefix.unix(r"C:\New").exists(),
+          r"  into C:\Up, without making C:\New")
+    check(prefix.uninstall() == 0 and not prefix.unix(r"C:\Up").exists(), "  and its uninstall removes C:\\Up")
 
 
 def windows_7():
@@ -722,7 +766,7 @@ def wizard():
             setup.wait()
 
 
-CASES = (default_folder, chinese_folder, upgrade, quoted_switch, windows_7, faults, wizard)
+CASES = (setup_manifest, default_folder, chinese_folder, upgrade, quoted_switch, windows_7, faults, wizard)
 chosen = os.environ.get("TIRMUNA_SETUP_CASES", "").split(",")
 for case in CASES:
     if chosen == [""] or case.__name__ in chosen:
