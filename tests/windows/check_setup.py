@@ -8,14 +8,16 @@ from the installed folder. Run by scripts/windows.sh on an X server of its own.
 
 OLDER_SETUP installs FOLDER plus files this build no longer ships; LINUX_QUERY
 is the Linux build of tirmuna-query, whose output the installed one must match;
-LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes.
+LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes
+(hundreds of MB each: a case's are removed once it has passed).
 BAIT is a DLL and BAIT_PLATFORM a Qt platform plugin with the real one's key
 that leave NAME.loaded beside themselves if anything loads them: planted where
 the installed programs must not look, they must never be loaded.
 
 The faults (a folder that cannot be made or written, a file that cannot be
-replaced, a disk that fills up) need chattr and a small tmpfs mount: where
-either is refused the case is skipped, and fails under CI=true.
+replaced or deleted, a disk that fills up, a small %TEMP%) need chattr and a
+small tmpfs mount: where either is refused the case is skipped, and fails
+under CI=true.
 TIRMUNA_SETUP_CASES=faults,wizard runs only the cases named.
 """
 
