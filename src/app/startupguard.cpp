@@ -133,8 +133,8 @@ void requireOwnPlatformPlugin()
     if (GetFileAttributesW(plugin.c_str()) != INVALID_FILE_ATTRIBUTES)
         return;
     const QString file = QString::fromStdWString(plugin);
-    const QByteArray line = "tirmuna: the window could not be opened: its platform plugin is missing (" + file.toUtf8()
-                            + ").\ntirmuna: 无法打开窗口：缺少平台插件（" + file.toUtf8() + "）。\n";
+    const QByteArray line = "tirmuna: the window could not be opened: its platform plugin is missing ("
+                            + file.toUtf8() + ").\ntirmuna: 无法打开窗口：缺少平台插件（" + file.toUtf8() + "）。\n";
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
     const QString text = u"无法打开窗口：缺少平台插件“%1”。\n\n它可能被杀毒软件隔离了。请从隔离区恢复它，"
