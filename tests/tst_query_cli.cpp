@@ -72,6 +72,20 @@ QProcessEnvironment chineseEnvironment()
     return env;
 }
 
+// On Windows the child gets no console, as from a service or a window
+// started that way: its files and pipes get UTF-8. (QProcess would give it a
+// hidden console of its own, in whose code page it then writes.)
+void withoutConsole(QProcess &process)
+{
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *start) {
+        start->flags = (start->flags & ~DWORD(CREATE_NO_WINDOW)) | DETACHED_PROCESS;
+    });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
 void useCLocale(QProcess &process)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,6 +93,7 @@ void useCLocale(QProcess &process)
     env.insert(u"LC_ALL"_s, u"C"_s);
     env.remove(u"LANG"_s);
     process.setProcessEnvironment(env);
+    withoutConsole(process);
 }
 
 Run runQuery(const QList<QByteArray> &arguments)
@@ -111,10 +126,11 @@ QByteArray dataFile(const char *name)
 }
 
 #ifdef Q_OS_WIN
-// The command run in a console of its own whose output code page is
-// codePage; out holds what the console's screen then shows, one row per line
+// A program run in a console of its own whose output code page is codePage;
+// out holds what the console's screen then shows, one row per line
 // (consolescreen reads it back).
-Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvironment &environment)
+Run runInConsole(int codePage, const QString &program, const QStringList &arguments,
+                 const QProcessEnvironment &environment)
 {
     QTemporaryDir folder;
     const QString screen = folder.filePath(u"screen.txt"_s);
@@ -125,7 +141,7 @@ Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvir
     });
     process.start(QStringLiteral(TIRMUNA_CONSOLESCREEN_PATH),
                   QStringList{QString::number(codePage), QDir::toNativeSeparators(screen),
-                              QDir::toNativeSeparators(queryPath())}
+                              QDir::toNativeSeparators(program)}
                       + arguments);
     Run run = finish(process);
     QFile shown(screen);
@@ -133,13 +149,34 @@ Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvir
     return run;
 }
 
+Run runInConsole(int codePage, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    return runInConsole(codePage, queryPath(), arguments, environment);
+}
+
+// Bytes in a Windows code page, as the tools of a console set to it read them.
+QString fromCodePage(int codePage, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const int size = MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    QString text(size, Qt::Uninitialized);
+    MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()),
+                        reinterpret_cast<wchar_t *>(text.data()), size);
+    return text;
+}
+
 // The characters of a text without its blanks and line ends: how a console
 // wraps and pads the rows is its own affair.
-QString printedCharacters(const QByteArray &utf8)
+QString printedCharacters(QString text)
 {
-    QString text = QString::fromUtf8(utf8);
     text.removeIf([](QChar c) { return c.isSpace(); });
     return text;
+}
+
+QString printedCharacters(const QByteArray &utf8)
+{
+    return printedCharacters(QString::fromUtf8(utf8));
 }
 #endif
 
@@ -165,6 +202,8 @@ private slots:
     void messagesFollowTheLocale();
     void console_data();
     void console();
+    void consoleRedirected_data();
+    void consoleRedirected();
 };
 
 void TestQueryCli::lookups_data()
@@ -335,6 +374,7 @@ void TestQueryCli::writeErrors()
     CloseHandle(readEnd);
     process.setCreateProcessArgumentsModifier([writeEnd](QProcess::CreateProcessArguments *start) {
         start->startupInfo->hStdOutput = writeEnd;
+        start->flags = (start->flags & ~DWORD(CREATE_NO_WINDOW)) | DETACHED_PROCESS;
     });
     const auto closeWriteEnd = qScopeGuard([writeEnd] { CloseHandle(writeEnd); });
 #else
@@ -531,6 +571,7 @@ void TestQueryCli::console()
     // What the command writes into a pipe, as UTF-8, is the yardstick.
     QProcess piped;
     piped.setProcessEnvironment(environment);
+    withoutConsole(piped);
     piped.start(queryPath(), arguments);
     const Run pipe = finish(piped);
     QCOMPARE(pipe.exitCode, exitCode);
@@ -542,6 +583,57 @@ void TestQueryCli::console()
     const Run shown = runInConsole(codePage, arguments, environment);
     QCOMPARE(shown.exitCode, exitCode);
     QCOMPARE(printedCharacters(shown.out), printedCharacters(written));
+#endif
+}
+
+void TestQueryCli::consoleRedirected_data()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only a Windows console has a code page that its tools read files and pipes in");
+#endif
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("redirection");
+
+    // more passes its input on as it is; type and find read a file or a pipe
+    // in the console's code page, as the written file is read back here.
+    for (int codePage : {936, 65001, 437}) {
+        QTest::addRow("> file, code page %d", codePage) << codePage << u"> %1"_s;
+        QTest::addRow("| more > file, code page %d", codePage) << codePage << u"| more > %1"_s;
+    }
+}
+
+// Written to a file or a pipe from a console, the answer is in the console's
+// code page: what type, more and find show in that console is the text.
+void TestQueryCli::consoleRedirected()
+{
+#ifdef Q_OS_WIN
+    QFETCH(int, codePage);
+    QFETCH(QString, redirection);
+
+    QProcess detached;
+    withoutConsole(detached);
+    detached.start(queryPath(), {u"柿子和螃蟹"_s});
+    const Run utf8 = finish(detached);
+    QCOMPARE(utf8.exitCode, 0);
+    QVERIFY(utf8.out.contains("同食"));
+
+    QTemporaryDir folder;
+    const QString written = folder.filePath(u"out.txt"_s);
+    const QString line = QDir::toNativeSeparators(queryPath()) + u" 柿子和螃蟹 "_s
+                         + redirection.arg(QDir::toNativeSeparators(written));
+    const Run run = runInConsole(codePage, u"C:\\windows\\system32\\cmd.exe"_s, {u"/c"_s, line},
+                                 QProcessEnvironment::systemEnvironment());
+    QCOMPARE(run.exitCode, 0);
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (codePage == 437) {
+        // An English console's code page has no Chinese: Windows writes what
+        // it can, and the UTF-8 bytes would be read as other letters.
+        QVERIFY2(!bytes.contains(QByteArrayView("同食")) && bytes.contains('?'), bytes.left(80).toHex().constData());
+        return;
+    }
+    QCOMPARE(printedCharacters(fromCodePage(codePage, bytes)), printedCharacters(utf8.out));
 #endif
 }
 

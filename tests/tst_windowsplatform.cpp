@@ -87,7 +87,7 @@ private slots:
     void versionRecord();
     void terminalServerAware_data();
     void terminalServerAware();
-    void platformPluginThatDoesNotStart();
+    void platformVariableLeftInTheEnvironment();
     void oleOnTheGuiThread();
     void chineseFace();
     void errorBoxTitle_data();
@@ -181,6 +181,8 @@ void TestWindowsPlatform::manifest()
                                          MAKEINTRESOURCEW(24)); // RT_MANIFEST
     QCOMPARE(manifest.contains(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), commonControls);
     QVERIFY(manifest.contains(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"));
+    // Windows 10's own behaviour, not that of the oldest version it emulates.
+    QVERIFY(manifest.contains(R"(<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>)"));
 }
 
 void TestWindowsPlatform::versionRecord_data()
@@ -242,10 +244,11 @@ void TestWindowsPlatform::terminalServerAware()
     QVERIFY(nt->OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE);
 }
 
-// Windows always has a desktop: when the window cannot open, its platform
-// plugin did not start, and the program says that, plainly, with status 1.
-// Qt itself first shows its own error box, which a user closes.
-void TestWindowsPlatform::platformPluginThatDoesNotStart()
+// A QT_QPA_PLATFORM left in the user's environment (by another program's
+// installer, say) names a plugin the folder does not ship: the window drops
+// it and opens on its own, where Qt would show its English error box and the
+// program would end with status 1.
+void TestWindowsPlatform::platformVariableLeftInTheEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Under Wine a Windows program gets WINEQT_* variables as QT_* ones.
@@ -263,13 +266,8 @@ void TestWindowsPlatform::platformPluginThatDoesNotStart()
     QVERIFY(window.waitForFinished(120'000));
     const QByteArray errors = window.readAllStandardError();
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(window.exitCode(), 1);
-    QVERIFY2(errors.contains("tirmuna: the window could not be opened: its platform plugin did not start "
-                             "(QT_QPA_PLATFORM=\"nonexistent\")."),
-             errors.constData());
-    QVERIFY2(errors.contains("tirmuna: 无法打开窗口：平台插件未能启动（QT_QPA_PLATFORM=\"nonexistent\"）。"),
-             errors.constData());
-    QVERIFY2(!errors.contains("DISPLAY"), errors.constData());
+    QVERIFY2(!errors.contains("无法打开窗口"), errors.constData());
+    QCOMPARE(window.exitCode(), 0);
 }
 
 void TestWindowsPlatform::oleOnTheGuiThread()

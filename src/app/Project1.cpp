@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     Dll::searchOnlyProgramFolderAndSystem();
     Startup::keepSessionBusFromAutolaunching();
     Startup::keepToOwnPlugins();
+    Startup::requireOwnPlatformPlugin();
     Startup::exitPlainlyWithoutDisplay();
     // The window takes no arguments. Qt would act on its own (-platform,
     // -platformpluginpath, -style...), so that a shortcut or a file

@@ -13,6 +13,12 @@
 #include <cstring>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <string>
+#endif
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <fcntl.h>
 #include <netdb.h>
@@ -198,12 +204,47 @@ void keepSessionBusFromAutolaunching()
 void keepToOwnPlugins()
 {
 #ifdef Q_OS_WIN
-    for (const char *name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) {
+    for (const char *name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORM"}) {
         if (!qEnvironmentVariableIsSet(name))
             continue;
         s_changed.append({name, true, qgetenv(name)});
         qunsetenv(name);
     }
+#endif
+}
+
+void requireOwnPlatformPlugin()
+{
+#ifdef Q_OS_WIN
+    // Before any Qt object: the program's folder from Windows itself.
+    std::wstring program(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()));
+        if (length == 0)
+            return;
+        if (length < program.size()) {
+            program.resize(length);
+            break;
+        }
+        program.resize(program.size() * 2);
+    }
+    const std::wstring folder = program.substr(0, program.find_last_of(L'\\') + 1);
+    // Only the shipped layout, whose qt.conf puts the plugins beside the program.
+    if (GetFileAttributesW((folder + L"qt.conf").c_str()) == INVALID_FILE_ATTRIBUTES)
+        return;
+    const std::wstring plugin = folder + L"platforms\\qwindows.dll";
+    if (GetFileAttributesW(plugin.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    const QString file = QString::fromStdWString(plugin);
+    const QByteArray line = "tirmuna: the window could not be opened: its platform plugin is missing ("
+                            + file.toUtf8() + ").\ntirmuna: 无法打开窗口：缺少平台插件（" + file.toUtf8() + "）。\n";
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    const QString text = u"无法打开窗口：缺少平台插件“%1”。\n\n它可能被杀毒软件隔离了。请从隔离区恢复它，"
+                         u"或者重新安装 Tirmuna 食物相克查询（免安装版请重新解压）。"_s.arg(file);
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(text.utf16()), L"Tirmuna 食物相克查询",
+                MB_OK | MB_ICONERROR);
+    std::exit(1);
 #endif
 }
 

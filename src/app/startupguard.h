@@ -22,9 +22,16 @@ void keepSessionBusFromAutolaunching();
 // On Windows the window's plugins are the ones beside it. Qt would also take
 // a platform plugin, or any other, from folders named by QT_PLUGIN_PATH or
 // QT_QPA_PLATFORM_PLUGIN_PATH, ahead of its own, so that whoever sets them
-// chooses code the window runs: the program drops both for itself. Does
-// nothing elsewhere, where Qt's plugins are the system's.
+// chooses code the window runs, and QT_QPA_PLATFORM left in the environment
+// would ask for a plugin the folder does not ship: the program drops all three
+// for itself. Does nothing elsewhere, where Qt's plugins are the system's.
 void keepToOwnPlugins();
+
+// On Windows, in the shipped folder (its qt.conf beside the program), a
+// missing platforms\qwindows.dll (an antivirus may quarantine it) ends the
+// program with status 1 and a box of its own, in Chinese, naming the file,
+// before Qt would show its English one. Does nothing elsewhere.
+void requireOwnPlatformPlugin();
 
 // Qt ends a program whose display cannot be opened with an abort, a core file
 // and advice to reinstall. Until displayOpened(), that failure instead prints

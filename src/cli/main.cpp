@@ -4,9 +4,12 @@
 // tirmuna-query: the window's lookup for terminals, scripts and machines
 // without a display. Same search, same built-in data; prints exactly what the
 // result pane would hold, with the platform's line ends (CR LF on Windows, LF
-// elsewhere). The listings are data: their bytes are the same everywhere.
+// elsewhere). The listings are data: their lines end in LF everywhere.
 // Files and pipes get UTF-8 bytes; a Windows console gets the text itself, as
-// UTF-16, since it would read bytes in its own code page.
+// UTF-16, since it would read bytes in its own code page. On Windows, a file
+// or a pipe of a process that has a console gets the console's output code
+// page, which Windows' own tools (more, find, type) read it in; UTF-8 when the
+// process has none.
 
 #include "dllsearch.h"
 #include "helppage.h"
@@ -130,21 +133,50 @@ void clearWriteErrors()
 #endif
 }
 
-// Why the last write failed. Windows says ERROR_NO_DATA when the reader of a
-// pipe has gone, which the C runtime turns into EINVAL: it is a broken pipe,
-// as elsewhere.
+// Why the last write failed. Windows says ERROR_NO_DATA, ERROR_BROKEN_PIPE or
+// ERROR_PIPE_NOT_CONNECTED when the reader of a pipe has gone (Wine, for a
+// Unix pipe, hands on STATUS_PIPE_DISCONNECTED itself), which the C runtime
+// turns into EINVAL: it is a broken pipe, as elsewhere.
 int writeErrno()
 {
 #ifdef Q_OS_WIN
-    if (errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE))
+    constexpr unsigned long PipeDisconnected = 0xC00000B0; // STATUS_PIPE_DISCONNECTED
+    const unsigned long reason = _doserrno;
+    if (errno == EINVAL
+        && (reason == ERROR_NO_DATA || reason == ERROR_BROKEN_PIPE || reason == ERROR_PIPE_NOT_CONNECTED
+            || reason == PipeDisconnected))
         return EPIPE;
 #endif
     return errno;
 }
 
-// Always UTF-8, whatever the locale says, and the bytes unchanged (a Windows
-// console gets UTF-16, see writeConsole). False when the stream refused the
-// text; errno says why.
+#ifdef Q_OS_WIN
+// The bytes for a file or a pipe: in the output code page of the process's
+// console, UTF-8 when it has none (or that code page is UTF-8). A character
+// the code page lacks becomes what Windows makes of it, as in its own tools.
+QByteArray outputBytes(const QString &text)
+{
+    const UINT codePage = GetConsoleOutputCP();
+    if (codePage == 0 || codePage == CP_UTF8 || text.isEmpty())
+        return text.toUtf8();
+    const auto wide = reinterpret_cast<const wchar_t *>(text.utf16());
+    const int size = WideCharToMultiByte(codePage, 0, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return text.toUtf8();
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(codePage, 0, wide, int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+#else
+QByteArray outputBytes(const QString &text)
+{
+    return text.toUtf8();
+}
+#endif
+
+// UTF-8 whatever the locale says (a Windows console gets UTF-16, see
+// writeConsole, and other output of a process with a console its code page,
+// see outputBytes). False when the stream refused the text; errno says why.
 bool print(FILE *stream, const QString &text)
 {
     clearWriteErrors();
@@ -152,7 +184,7 @@ bool print(FILE *stream, const QString &text)
     if (HANDLE console = consoleOf(stream))
         return writeConsole(console, text);
 #endif
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = outputBytes(text);
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
         && std::fflush(stream) == 0)
         return true;

@@ -11,14 +11,16 @@ through cmake/wine-run.sh, on an X server of its own.
 
 OLDER_SETUP installs FOLDER plus files this build no longer ships; LINUX_QUERY
 is the Linux build of tirmuna-query, whose output the installed one must match;
-LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes.
+LNKINFO reads a shortcut through the Windows shell; WORK holds the prefixes
+(hundreds of MB each: a case's are removed once it has passed).
 BAIT is a DLL and BAIT_PLATFORM a Qt platform plugin with the real one's key
 that leave NAME.loaded beside themselves if anything loads them: planted where
 the installed programs must not look, they must never be loaded.
 
 The faults (a folder that cannot be made or written, a file that cannot be
-replaced, a disk that fills up) need chattr and a small tmpfs mount: where
-either is refused the case is skipped, and fails under CI=true.
+replaced or deleted, a disk that fills up, a small %TEMP%) need chattr and a
+small tmpfs mount: where either is refused the case is skipped, and fails
+under CI=true.
 TIRMUNA_SETUP_CASES=faults,wizard runs only the cases named.
 """
 
@@ -43,6 +45,8 @@ CHINESE_FOLDER = r"C:\用户 程序\食物相克"
 PATIENCE = 300
 
 failures = []
+# The prefixes a case made (hundreds of MB each): removed once it has passed.
+made_prefixes = []
 
 
 def check(condition, what):
@@ -73,6 +77,7 @@ class Prefix:
 
     def __init__(self, name, version="win10", chinese=False):
         self.root = Path(WORK) / name
+        made_prefixes.append(self.root)
         if self.root.exists():
             # A run that was stopped may have left a locked file or a mounted disk.
             subprocess.run(["chattr", "-R", "-i", self.root], stderr=subprocess.DEVNULL)
@@ -86,6 +91,11 @@ class Prefix:
         self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEPATH="", WINEDLLOVERRIDES=overrides)
         if chinese:
             self.env.update(chinese_locale())
+        # The setup and its uninstaller load no DLL of ours: with the shipped
+        # names forced native, Wine's user32 would load the installed
+        # zlib1.dll into an uninstaller run in place, which then could not
+        # delete it (Windows' user32 imports none).
+        self.setup_env = dict(self.env, WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
         self.run(["wineboot", "--init"], display=False, **quiet)
         self.run(["wine", "winecfg", "-v", version], display=False, **quiet)
@@ -95,8 +105,10 @@ class Prefix:
         self.default_folder = rf"C:\users\{self.user}\AppData\Local\Programs\Tirmuna"
         self.programs = self.root / f"drive_c/users/{self.user}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 
-    def run(self, command, display=True, **kwargs):
-        env = self.env if display else {k: v for k, v in self.env.items() if k != "DISPLAY"}
+    def run(self, command, display=True, env=None, **kwargs):
+        env = env or self.env
+        if not display:
+            env = {k: v for k, v in env.items() if k != "DISPLAY"}
         return subprocess.run(command, env=env, stdin=subprocess.DEVNULL, **kwargs)
 
     def settle(self):
@@ -108,17 +120,38 @@ class Prefix:
         drive = "drive_c" if path[0].upper() == "C" else f"dosdevices/{path[0].lower()}:"
         return self.root / drive / path[3:].replace("\\", "/")
 
-    def setup(self, setup=SETUP, folder=None):
-        # /D= must come last and unquoted, so the command line is handed over whole.
-        line = f"{windows_path(setup)} /S" + (f" /D={folder}" if folder is not None else "")
-        status = self.run(["wine", "cmd", "/c", line]).returncode
+    def setup(self, setup=SETUP, folder=None, wait=True):
+        """Runs a silent setup: returns its status, or with wait=False the
+        running process."""
+        if folder is not None and any(c in folder for c in "<>|"):
+            # Characters cmd would take for redirections: handed over as the
+            # program's own argument (Wine quotes only those with blanks).
+            command = ["wine", windows_path(setup), "/S", f"/D={folder}"]
+        else:
+            # /D= must come last and unquoted, so the command line is handed over whole.
+            command = ["wine", "cmd", "/c", f"{windows_path(setup)} /S" + (f" /D={folder}" if folder is not None else "")]
+        if not wait:
+            return subprocess.Popen(command, env=self.setup_env, stdin=subprocess.DEVNULL)
+        status = self.run(command, env=self.setup_env).returncode
         self.settle()
         return status
+
+    def setup_arguments(self, *arguments):
+        """A setup given these arguments, each quoted where it has blanks, as
+        PowerShell passes them."""
+        status = self.run(["wine", windows_path(SETUP), *arguments], env=self.setup_env).returncode
+        self.settle()
+        return status
+
+    def temp(self):
+        """%TEMP%: Wine 8 keeps it in the user's folder, Windows under AppData."""
+        wine = self.root / f"drive_c/users/{self.user}/Temp"
+        return wine if wine.exists() else self.root / f"drive_c/users/{self.user}/AppData/Local/Temp"
 
     def uninstall(self):
         # The quiet command as Settings runs it: the quoted program, then /S.
         program, _, switch = self.registry().get("QuietUninstallString", '"" ').partition('" ')
-        status = self.run(["wine", program[1:], switch]).returncode
+        status = self.run(["wine", program[1:], switch], env=self.setup_env).returncode
         self.settle()
         return status
 
@@ -210,6 +243,17 @@ def check_programs(prefix, folder):
     chinese = dict(prefix.env, **chinese_locale())
     help_text = subprocess.run(["wine", query, "--help"], env=chinese, capture_output=True).stdout
     check("显示程序名称和版本".encode() in help_text, "its --help in a Chinese display language is in Chinese")
+    # Wine reports a Unix pipe whose reader has gone as STATUS_PIPE_DISCONNECTED.
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        broken = subprocess.run(["wine", query, "柿子和螃蟹"], env=chinese, stdin=subprocess.DEVNULL, stdout=writer,
+                                stderr=subprocess.PIPE)
+    finally:
+        os.close(writer)
+    check(broken.returncode == 3 and "写入错误：管道已断开".encode() in broken.stderr,
+          f"into a Unix pipe whose reader has gone: status 3 and the broken-pipe message ({broken.returncode}, "
+          f"{broken.stderr.decode(errors='replace').strip()})")
     window = prefix.start_window(folder)
     if check(window is not None, f"the installed Tirmuna.exe shows its window {CAPTION}"):
         check(prefix.close_window(window), "and closes when asked to")
@@ -287,6 +331,8 @@ def check_baits(prefix, folder):
         ("QT_PLUGIN_PATH with a bait platforms\\qwindows.dll", [], {"WINEQT_PLUGIN_PATH": windows_path(plugin_tree)}),
         ("QT_QPA_PLATFORM_PLUGIN_PATH with a bait qwindows.dll", [],
          {"WINEQT_QPA_PLATFORM_PLUGIN_PATH": windows_path(plugin_folder)}),
+        ("QT_QPA_PLATFORM=bait and QT_QPA_PLATFORM_PLUGIN_PATH with a bait plugin", [],
+         {"WINEQT_QPA_PLATFORM": "bait", "WINEQT_QPA_PLATFORM_PLUGIN_PATH": windows_path(plugin_folder)}),
     ]
     planted = {"WINEPATH": windows_path(on_path)}
     for software in (False, True):
@@ -306,6 +352,25 @@ def check_baits(prefix, folder):
             prefix.close_window(window)
         baited = loaded()
         check(started and not baited, f"the window with {what}: it starts, and no bait is loaded {baited}")
+
+
+def check_missing_plugin(prefix, folder):
+    """A copy of the folder whose platforms\\qwindows.dll an antivirus took
+    away: the window says so in a box of its own, in Chinese, not in Qt's
+    English one (titled by the program's name), and names the file."""
+    copy = prefix.unix(r"C:\Quarantined")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(prefix.unix(folder), copy)
+    (copy / "platforms/qwindows.dll").unlink()
+    window = subprocess.Popen(["wine", copy / "Tirmuna.exe"], env=prefix.env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    shown = wait_for("a box", lambda: window.poll() is not None or visible_windows(f"^{NAME}$"))
+    qt_box = visible_windows("^Tirmuna$")
+    prefix.run(["wineserver", "-k"])
+    errors = window.communicate()[1].decode(errors="replace")
+    check(isinstance(shown, list) and not qt_box and "缺少平台插件" in errors and r"platforms\qwindows.dll" in errors,
+          f"a copy without platforms\\qwindows.dll shows its own box and names the file ({errors.strip()})")
+    shutil.rmtree(copy)
 
 
 def check_texts(where, what):
@@ -349,11 +414,12 @@ def default_folder():
     check_programs(prefix, folder)
     check_loads(prefix, folder)
     check_baits(prefix, folder)
+    check_missing_plugin(prefix, folder)
 
     window = prefix.start_window(folder)
     if check(window is not None, "the window runs again"):
         before = {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED}
-        check(prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"]).returncode == 2,
+        check(prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"], env=prefix.setup_env).returncode == 2,
               "setup /S over the running program gives up with status 2")
         check(before == {f: (prefix.unix(folder) / f).stat().st_mtime_ns for f in SHIPPED},
               "and leaves the installed files as they were")
@@ -379,13 +445,77 @@ def chinese_folder():
 
 
 def upgrade():
-    print("# Upgrade from a build that shipped more files")
+    print("# Upgrade from a build that shipped more files, after a silent setup and uninstall started while a "
+          "wizard is open; then over the same version, with a %TEMP% too small for the user's own file")
     prefix = Prefix("upgrade")
     check(prefix.setup(OLDER_SETUP) == 0, "the older setup installs")
     folder = prefix.default_folder
     check("stale/old.dll" in files_in(prefix.unix(folder)), "with a file this build no longer ships")
-    check(prefix.setup() == 0, "this setup installs over it")
+    # An open wizard holds the one turn that every setup and uninstaller
+    # takes first; nothing here waits for the prefix to settle while it runs.
+    wizard = subprocess.Popen(["wine", windows_path(SETUP)], env=prefix.setup_env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if check(wait_for("the wizard", lambda: visible_windows(f"^{NAME}安装程序 ?$")) is not None,
+             "a setup's wizard is open"):
+        before = snapshot(prefix)
+        second = prefix.run(["wine", "cmd", "/c", f"{windows_path(SETUP)} /S"], env=prefix.setup_env).returncode
+        # In place (_?=), so that its status is the uninstaller's own.
+        uninstaller = prefix.unix(folder) / "uninstall.exe"
+        removal = prefix.run(["wine", uninstaller, "/S", f"_?={folder}"], env=prefix.setup_env).returncode
+        check((second, removal) == (2, 2),
+              f"meanwhile a silent setup and the installed uninstaller exit with status 2 ({second}, {removal})")
+        changed = sorted(k for k in before.keys() | snapshot(prefix).keys() if before.get(k) != snapshot(prefix).get(k))
+        check(not changed, f"  and change nothing {changed[:5]}")
+    prefix.run(["wineserver", "-k"])
+    wizard.wait()
+    check(prefix.setup() == 0, "this setup then installs over the older copy")
     check_installed(prefix, folder)
+
+    # The backup holds only the installed copy's own files: %TEMP% has room
+    # for those and the setup's unpacked data, not for the user's file.
+    shipped = sum((prefix.unix(folder) / f).stat().st_size for f in SHIPPED)
+    own = prefix.unix(folder) / "我的数据.bin"
+    own.write_bytes(os.urandom(3 * shipped))
+    with small_folder(prefix, prefix.temp(), f"{(3 * shipped) // 1024 + 8192}k") as made:
+        if not made:
+            refused("a small %TEMP% (a tmpfs)")
+        else:
+            # Wine's copying reports no full disk: the backup is watched instead.
+            setup = prefix.setup(wait=False)
+            backed_up = []
+            while setup.poll() is None:
+                backed_up += [p.name for p in prefix.temp().glob(f"ns*.tmp/old/folder/{own.name}")]
+                time.sleep(0.01)
+            prefix.settle()
+            check(setup.returncode == 0 and not backed_up,
+                  f"over the same version, with the user's file bigger than %TEMP%: status 0 ({setup.returncode}), "
+                  f"and the backup never held the user's file {backed_up[:1]}")
+    check_installed(prefix, folder, extra=[own.name])
+    check(own.stat().st_size == 3 * shipped, "  and the user's file is still there")
+
+
+def setup_manifest():
+    print("# The setup program's manifest")
+    data = Path(SETUP).read_bytes()
+    check(re.search(rb"<dpiAware[^>]*>true</dpiAware>", data) is not None, "it declares DPI awareness (sharp at 150 %)")
+    check(b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in data, "and names Windows 10 among its supported systems")
+
+
+def quoted_switch():
+    folder = r"C:\Quoted Folder\Two\Three"
+    print(f'# /D= quoted whole, as PowerShell and a careful cmd user pass it: /S "/D={folder}"; '
+          "the uninstall removes the folders the setup made")
+    prefix = Prefix("quoted")
+    check(prefix.setup_arguments("/S", f"/D={folder}") == 0, "setup succeeds")
+    check(not prefix.unix(prefix.default_folder).exists(), "  and writes nothing into the default folder")
+    check_installed(prefix, folder)
+    check(prefix.uninstall() == 0, "the quiet uninstall command succeeds")
+    check_nothing_of_ours(prefix, folder)
+    check(not prefix.unix(r"C:\Quoted Folder").exists(), r"  and C:\Quoted Folder, which the setup made, is gone")
+    check(prefix.setup_arguments("/S", r"/D=C:\New\..\Up") == 0, r"setup /S /D=C:\New\..\Up succeeds")
+    check(prefix.registry().get("InstallLocation") == r"C:\Up" and not prefix.unix(r"C:\New").exists(),
+          r"  into C:\Up, without making C:\New")
+    check(prefix.uninstall() == 0 and not prefix.unix(r"C:\Up").exists(), "  and its uninstall removes C:\\Up")
 
 
 def windows_7():
@@ -415,6 +545,22 @@ def immutable(path):
     finally:
         if done:
             subprocess.run(["chattr", "-i", path], check=True)
+
+
+@contextlib.contextmanager
+def small_folder(prefix, folder, size):
+    """folder on a tmpfs of that size, emptied first. Yields whether it could
+    be mounted."""
+    folder.mkdir(parents=True, exist_ok=True)
+    prefix.settle()
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
+                          capture_output=True).returncode == 0
+    try:
+        yield done
+    finally:
+        if done:
+            prefix.settle()
+            subprocess.run(["umount", folder], check=True)
 
 
 @contextlib.contextmanager
@@ -459,6 +605,22 @@ def snapshot(prefix):
     return state
 
 
+def long_folder():
+    """The shortest folder in which the longest shipped path reaches Windows'
+    260 characters, in parts a Linux file name can hold."""
+    length = 260 - 1 - max(len(f) for f in SHIPPED)
+    folder = "C:"
+    while len(folder) < length:
+        room = length - len(folder) - 1
+        # One character short: the last part takes it.
+        folder += "L" if room < 1 else "\\" + "L" * min(room, 100)
+    return folder
+
+
+# The files of a shipped name in a folder that holds no installed copy.
+OWN_FILES = {"own files": (r"C:\Tools", ["README.txt", "LICENSE.txt", "qt.conf"]),
+             "another program": (r"C:\Shared", ["uninstall.exe", "Qt6Core.dll"])}
+
 # Each with /D= (None: the default or installed folder) and the fault made first.
 FAULTS = [
     ("no such drive", r"Q:\Tirmuna", None),
@@ -467,9 +629,21 @@ FAULTS = [
     ("a folder it may not write in (chattr +i)", r"C:\locked\Tirmuna", "locked folder"),
     ("a folder without a drive", "Tirmuna", None),
     ("a disk that fills up part-way (8 MiB)", r"D:\Tirmuna", "small disk"),
+    # NSIS would drop what Windows forbids and install into what is left.
+    ("a / in the folder", r"C:\Fwd/Tirmuna", None),
+    ("< > | in the folder", r"C:\a<b>c|d", None),
+    ("* and ? in the folder", r"C:\Tir*una?", None),
+    ("a : past the drive", r"C:\Tir:muna", None),
+    ("a switch after /D=", r"C:\Tirmuna /NCRC", None),
+    ("a folder whose longest file path reaches 260 characters", long_folder(), None),
+    ("the user's own README.txt, LICENSE.txt and qt.conf in the folder", OWN_FILES["own files"][0], "own files"),
+    ("another program's uninstall.exe and Qt6Core.dll in the folder", OWN_FILES["another program"][0],
+     "another program"),
 ]
 UPGRADE_FAULTS = FAULTS + [
     ("an installed Qt6Gui.dll it cannot replace (chattr +i)", None, "locked dll"),
+    ("an installed Tirmuna.exe it cannot write, not running (chattr +i)", None, "locked exe"),
+    ("an old stale\\old.dll it cannot delete (chattr +i)", None, "locked stale"),
 ]
 
 
@@ -485,6 +659,15 @@ def fault_case(prefix, what, folder, fault):
             made = faults.enter_context(immutable(prefix.unix(r"C:\locked")))
         elif fault == "locked dll":
             made = faults.enter_context(immutable(prefix.unix(prefix.default_folder) / "Qt6Gui.dll"))
+        elif fault == "locked exe":
+            made = faults.enter_context(immutable(prefix.unix(prefix.default_folder) / "Tirmuna.exe"))
+        elif fault == "locked stale":
+            made = faults.enter_context(immutable(prefix.unix(prefix.default_folder) / "stale/old.dll"))
+        elif fault in OWN_FILES:
+            where, names = OWN_FILES[fault]
+            prefix.unix(where).mkdir(exist_ok=True)
+            for name in names:
+                (prefix.unix(where) / name).write_text(f"the user's own {name}\n", encoding="utf-8")
         elif fault == "small disk":
             made = faults.enter_context(small_disk(prefix, "8m"))
         if not made:
@@ -551,7 +734,7 @@ def wizard():
             refused("a folder made unwritable with chattr")
             return
         setup = subprocess.Popen(["wine", "cmd", "/c", f"{windows_path(SETUP)} /D=C:\\locked\\Tirmuna"],
-                                 env=prefix.env, stdin=subprocess.DEVNULL,
+                                 env=prefix.setup_env, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             page = wait_for("the wizard", lambda: visible_windows(title))
@@ -589,11 +772,17 @@ def wizard():
             setup.wait()
 
 
-CASES = (default_folder, chinese_folder, upgrade, windows_7, faults, wizard)
+CASES = (setup_manifest, default_folder, chinese_folder, upgrade, quoted_switch, windows_7, faults, wizard)
 chosen = os.environ.get("TIRMUNA_SETUP_CASES", "").split(",")
 for case in CASES:
     if chosen == [""] or case.__name__ in chosen:
+        failed_before = len(failures)
         case()
+        if len(failures) == failed_before:
+            for root in made_prefixes:
+                subprocess.run(["wineserver", "--wait"], env=dict(os.environ, WINEPREFIX=str(root)))
+                shutil.rmtree(root, ignore_errors=True)
+        made_prefixes.clear()
 if failures:
     print(f"{len(failures)} setup check(s) failed", file=sys.stderr)
     sys.exit(1)
