@@ -197,7 +197,11 @@ void endOnEscapedException(const std::exception_ptr &error)
     } catch (...) {
         message = QStringLiteral("未知错误");
     }
-    fprintf(stderr, "tirmuna: an error escaped every handler, so the program ends: %s\n", qPrintable(message));
+    // UTF-8 on every platform: a Windows code page may not hold the message's
+    // Chinese.
+    const QByteArray line = "tirmuna: an error escaped every handler, so the program ends: " + message.toUtf8()
+                            + '\n';
+    fwrite(line.constData(), 1, size_t(line.size()), stderr);
     fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
