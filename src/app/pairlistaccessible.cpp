@@ -95,7 +95,10 @@ public:
     }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
     QVariant attributeValue(QAccessible::Attribute key) const override;
 #endif
 
@@ -212,12 +215,30 @@ public:
     }
 
     // The table, as Qt's, its cells this list's rows.
-    QAccessibleInterface *caption() const override { return table() ? table()->caption() : nullptr; }
-    QAccessibleInterface *summary() const override { return table() ? table()->summary() : nullptr; }
-    int columnCount() const override { return table() ? table()->columnCount() : 0; }
-    int selectedCellCount() const override { return table() ? table()->selectedCellCount() : 0; }
-    int selectedColumnCount() const override { return table() ? table()->selectedColumnCount() : 0; }
-    int selectedRowCount() const override { return table() ? table()->selectedRowCount() : 0; }
+    QAccessibleInterface *caption() const override
+    {
+        return table() ? table()->caption() : nullptr;
+    }
+    QAccessibleInterface *summary() const override
+    {
+        return table() ? table()->summary() : nullptr;
+    }
+    int columnCount() const override
+    {
+        return table() ? table()->columnCount() : 0;
+    }
+    int selectedCellCount() const override
+    {
+        return table() ? table()->selectedCellCount() : 0;
+    }
+    int selectedColumnCount() const override
+    {
+        return table() ? table()->selectedColumnCount() : 0;
+    }
+    int selectedRowCount() const override
+    {
+        return table() ? table()->selectedRowCount() : 0;
+    }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
         return table() ? ours(table()->cellAt(row, column)) : nullptr;
@@ -226,19 +247,46 @@ public:
     {
         return table() ? table()->columnDescription(column) : QString();
     }
-    QString rowDescription(int row) const override { return table() ? table()->rowDescription(row) : QString(); }
+    QString rowDescription(int row) const override
+    {
+        return table() ? table()->rowDescription(row) : QString();
+    }
     QList<QAccessibleInterface *> selectedCells() const override
     {
         return table() ? ours(table()->selectedCells()) : QList<QAccessibleInterface *>();
     }
-    QList<int> selectedColumns() const override { return table() ? table()->selectedColumns() : QList<int>(); }
-    QList<int> selectedRows() const override { return table() ? table()->selectedRows() : QList<int>(); }
-    bool isColumnSelected(int column) const override { return table() && table()->isColumnSelected(column); }
-    bool isRowSelected(int row) const override { return table() && table()->isRowSelected(row); }
-    bool selectRow(int row) override { return table() && table()->selectRow(row); }
-    bool selectColumn(int column) override { return table() && table()->selectColumn(column); }
-    bool unselectRow(int row) override { return table() && table()->unselectRow(row); }
-    bool unselectColumn(int column) override { return table() && table()->unselectColumn(column); }
+    QList<int> selectedColumns() const override
+    {
+        return table() ? table()->selectedColumns() : QList<int>();
+    }
+    QList<int> selectedRows() const override
+    {
+        return table() ? table()->selectedRows() : QList<int>();
+    }
+    bool isColumnSelected(int column) const override
+    {
+        return table() && table()->isColumnSelected(column);
+    }
+    bool isRowSelected(int row) const override
+    {
+        return table() && table()->isRowSelected(row);
+    }
+    bool selectRow(int row) override
+    {
+        return table() && table()->selectRow(row);
+    }
+    bool selectColumn(int column) override
+    {
+        return table() && table()->selectColumn(column);
+    }
+    bool unselectRow(int row) override
+    {
+        return table() && table()->unselectRow(row);
+    }
+    bool unselectColumn(int column) override
+    {
+        return table() && table()->unselectColumn(column);
+    }
     void modelChange(QAccessibleTableModelChangeEvent *event) override
     {
         // Qt's table drops its rows on a change of the rows; so do we.
@@ -249,7 +297,10 @@ public:
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     // The selection, as Qt's (Qt 6.8 on), its items this list's rows.
-    int selectedItemCount() const override { return selection() ? selection()->selectedItemCount() : 0; }
+    int selectedItemCount() const override
+    {
+        return selection() ? selection()->selectedItemCount() : 0;
+    }
     QList<QAccessibleInterface *> selectedItems() const override
     {
         return selection() ? ours(selection()->selectedItems()) : QList<QAccessibleInterface *>();
@@ -262,30 +313,48 @@ public:
     {
         return selection() && selection()->isSelected(qts(childItem));
     }
-    bool select(QAccessibleInterface *childItem) override { return selection() && selection()->select(qts(childItem)); }
+    bool select(QAccessibleInterface *childItem) override
+    {
+        return selection() && selection()->select(qts(childItem));
+    }
     bool unselect(QAccessibleInterface *childItem) override
     {
         return selection() && selection()->unselect(qts(childItem));
     }
-    bool selectAll() override { return selection() && selection()->selectAll(); }
-    bool clear() override { return selection() && selection()->clear(); }
+    bool selectAll() override
+    {
+        return selection() && selection()->selectAll();
+    }
+    bool clear() override
+    {
+        return selection() && selection()->clear();
+    }
 #endif
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
     QVariant attributeValue(QAccessible::Attribute key) const override
     {
         if (key != QAccessible::Attribute::Custom)
             return {};
-        return customAttributes({{u"setsize"_s, QString::number(rowCount())}});
+        return customAttributes({{ u"setsize"_s, QString::number(rowCount()) }});
     }
 #endif
 
 private:
-    QAccessibleTableInterface *table() const { return qtList() ? qtList()->tableInterface() : nullptr; }
+    QAccessibleTableInterface *table() const
+    {
+        return qtList() ? qtList()->tableInterface() : nullptr;
+    }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    QAccessibleSelectionInterface *selection() const { return qtList() ? qtList()->selectionInterface() : nullptr; }
+    QAccessibleSelectionInterface *selection() const
+    {
+        return qtList() ? qtList()->selectionInterface() : nullptr;
+    }
 #endif
 
     // One interface per row of Qt's, kept as long as Qt keeps its row.
