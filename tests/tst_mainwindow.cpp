@@ -1208,6 +1208,11 @@ void TestMainWindow::pairRowsTellTheirPlace()
     QCOMPARE(selection->selectedItemCount(), 1);
     QCOMPARE(selection->selectedItem(0), cell);
     QVERIFY(selection->isSelected(cell));
+    QVERIFY(selection->unselect(cell));
+    QVERIFY(!selection->isSelected(cell));
+    QCOMPARE(selection->selectedItemCount(), 0);
+    QVERIFY(selection->select(cell));
+    QVERIFY(selection->isSelected(cell));
 
     const auto attributes = [](QAccessibleInterface *of) {
         QAccessibleAttributesInterface *attributes = of->attributesInterface();

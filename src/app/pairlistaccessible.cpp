@@ -147,14 +147,6 @@ public:
         return mapped;
     }
 
-    // Qt's interface for one of this list's rows, or the interface given.
-    static QAccessibleInterface *qts(QAccessibleInterface *child)
-    {
-        if (auto *pairRow = dynamic_cast<AccessiblePairRow *>(child))
-            return pairRow->qtRow();
-        return child;
-    }
-
     int rowCount() const override { return table() ? table()->rowCount() : 0; }
 
     bool isValid() const override { return qtList() && qtList()->isValid(); }
@@ -309,17 +301,22 @@ public:
     {
         return selection() ? ours(selection()->selectedItem(selectionIndex)) : nullptr;
     }
+    // Qt's list takes only rows whose parent it is, and this list is their
+    // parent; so a row is selected and unselected as the table's row.
     bool isSelected(QAccessibleInterface *childItem) const override
     {
-        return selection() && selection()->isSelected(qts(childItem));
+        const int index = childItem ? indexOfChild(childItem) : -1;
+        return selection() && index >= 0 && isRowSelected(index);
     }
     bool select(QAccessibleInterface *childItem) override
     {
-        return selection() && selection()->select(qts(childItem));
+        const int index = childItem ? indexOfChild(childItem) : -1;
+        return selection() && index >= 0 && selectRow(index);
     }
     bool unselect(QAccessibleInterface *childItem) override
     {
-        return selection() && selection()->unselect(qts(childItem));
+        const int index = childItem ? indexOfChild(childItem) : -1;
+        return selection() && index >= 0 && unselectRow(index);
     }
     bool selectAll() override
     {
