@@ -1208,11 +1208,12 @@ void TestMainWindow::pairRowsTellTheirPlace()
     QCOMPARE(selection->selectedItemCount(), 1);
     QCOMPARE(selection->selectedItem(0), cell);
     QVERIFY(selection->isSelected(cell));
-    QVERIFY(selection->unselect(cell));
+    // Selecting another row moves the one selection there.
+    QAccessibleInterface *other = iface->child(row == 0 ? 1 : row - 1);
+    QVERIFY(selection->select(other));
+    QVERIFY(selection->isSelected(other));
     QVERIFY(!selection->isSelected(cell));
-    QCOMPARE(selection->selectedItemCount(), 0);
-    QVERIFY(selection->select(cell));
-    QVERIFY(selection->isSelected(cell));
+    QCOMPARE(selection->selectedItem(0), other);
 
     const auto attributes = [](QAccessibleInterface *of) {
         QAccessibleAttributesInterface *attributes = of->attributesInterface();

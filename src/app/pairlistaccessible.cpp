@@ -127,7 +127,7 @@ public:
 
     ~AccessiblePairList() override { dropRows(); }
 
-    // Qt's list interface stays Qt's cache's own; it is ended with the list.
+    // Qt's list interface is Qt's cache's own: this one never deletes it.
     QAccessibleInterface *qtList() const { return m_widget ? m_qtList : nullptr; }
 
     // This list's interface for one of Qt's rows, or the interface given.
@@ -420,9 +420,9 @@ QAccessibleInterface *Accessibility::pairListInterface(const QString &className,
     auto *list = qobject_cast<PairListBox *>(object);
     if (!list)
         return nullptr;
-    // Qt's list interface is private; Qt's factory makes it when ours
-    // declines, and registers it for the list, then ours is registered for
-    // the list in its place.
+    // Qt's list interface is private: Qt's factory makes it when ours
+    // declines, and Qt's cache registers it for the list; then ours is
+    // registered for the list after it, and the list is found as ours.
     madeByQt = object;
     QAccessibleInterface *qtList = QAccessible::queryAccessibleInterface(object);
     madeByQt = nullptr;
