@@ -153,6 +153,8 @@ private slots:
     void pairRowsSayTheirPairOnce_data();
     void pairRowsSayTheirPairOnce();
     void pairListSaysNothingIsSelected();
+    void pairRowsTellTheirPlace_data();
+    void pairRowsTellTheirPlace();
     void onlyTheArmedSearchIsReportedDefault_data();
     void onlyTheArmedSearchIsReportedDefault();
 
@@ -1170,6 +1172,62 @@ void TestMainWindow::pairListSaysNothingIsSelected()
     QCOMPARE(iface->text(QAccessible::Description), QString());
     // Entering the list again, a screen reader is taken on to this row.
     QCOMPARE(iface->focusChild(), iface->child(0));
+}
+
+void TestMainWindow::pairRowsTellTheirPlace_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("first row") << 0;
+    QTest::newRow("a row off screen") << 150;
+    QTest::newRow("last row") << 196;
+}
+
+// A screen reader meets a row as one object however it reaches it (the
+// list's children, its table, its focus, its selection), and (Qt 6.8 on) is
+// told the row's place among all rows and the list's size, not only among
+// the rows on screen.
+void TestMainWindow::pairRowsTellTheirPlace()
+{
+    QFETCH(int, row);
+    auto *list = control<QListWidget>("ListBox1");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface *cell = iface->child(row);
+    QVERIFY(cell);
+    QCOMPARE(iface->child(row), cell);
+    QCOMPARE(iface->childCount(), 197);
+    QVERIFY(iface->tableInterface());
+    QCOMPARE(iface->tableInterface()->rowCount(), 197);
+    QCOMPARE(iface->tableInterface()->cellAt(row, 0), cell);
+    QCOMPARE(cell->tableCellInterface()->table(), iface);
+
+    list->setFocus();
+    list->setCurrentRow(row);
+    QCOMPARE(iface->focusChild(), cell);
+    QVERIFY(cell->state().selected);
+    QCOMPARE(iface->tableInterface()->selectedCells(), QList<QAccessibleInterface *>{cell});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleSelectionInterface *selection = iface->selectionInterface();
+    QVERIFY(selection);
+    QCOMPARE(selection->selectedItemCount(), 1);
+    QCOMPARE(selection->selectedItem(0), cell);
+    QVERIFY(selection->isSelected(cell));
+    // Selecting another row moves the one selection there.
+    QAccessibleInterface *other = iface->child(row == 0 ? 1 : row - 1);
+    QVERIFY(selection->select(other));
+    QVERIFY(selection->isSelected(other));
+    QVERIFY(!selection->isSelected(cell));
+    QCOMPARE(selection->selectedItem(0), other);
+
+    const auto attributes = [](QAccessibleInterface *of) {
+        QAccessibleAttributesInterface *attributes = of->attributesInterface();
+        return attributes
+                   ? attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>()
+                   : QHash<QString, QString>();
+    };
+    QCOMPARE(attributes(iface).value(u"setsize"_s), u"197"_s);
+    QCOMPARE(attributes(cell).value(u"setsize"_s), u"197"_s);
+    QCOMPARE(attributes(cell).value(u"posinset"_s), QString::number(row + 1));
+#endif
 }
 
 void TestMainWindow::onlyTheArmedSearchIsReportedDefault_data()

@@ -320,7 +320,8 @@ void TestRealDisplay::webLinkLeavesTheEnvironmentAlone()
         qputenv("XDG_RUNTIME_DIR", runtimeFolder);
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     });
-    qputenv("PATH", tools.path().toLocal8Bit() + ":/usr/bin:/bin");
+    // Qt 6.8's qputenv takes a QByteArrayView, which a QStringBuilder does not become.
+    qputenv("PATH", QByteArray(tools.path().toLocal8Bit() + ":/usr/bin:/bin"));
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     Startup::keepSessionBusFromAutolaunching();

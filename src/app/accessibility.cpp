@@ -4,6 +4,7 @@
 #include "accessibility.h"
 
 #include "defaultbuttonrule.h"
+#include "pairlistaccessible.h"
 #include "statuspanelaccessible.h"
 
 #include <QAbstractItemView>
@@ -433,6 +434,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (QAccessibleInterface *panel = Accessibility::statusPanelInterface(className, object))
         return panel;
+    if (QAccessibleInterface *list = Accessibility::pairListInterface(className, object))
+        return list;
     if (className == u"QueryBox"_s)
         return new AccessibleQueryBox(static_cast<QComboBox *>(widget));
     if (className == u"QTabBar"_s)

@@ -8,6 +8,8 @@
 // - the window is a frame, so its caption is read as the window's title;
 // - the query box is named by its accessible name, also when it holds text
 //   (Qt names an editable combo box by its text on Linux);
+// - the pair list and its rows give the list's size and a row's place in it
+//   (pairlistaccessible.h);
 // - a tab bar counts its tabs (and scroll buttons only while they show);
 // - a tab widget's page stack is a plain container, not a nameless pane, and
 //   holds the current page only;

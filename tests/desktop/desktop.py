@@ -121,6 +121,7 @@ class Desktop:
             NO_AT_BRIDGE="1",
         )
         self.display = None
+        self._plain_keycodes = None
         self._logs = []
         self._keep_open = []
 
@@ -291,7 +292,30 @@ class Desktop:
 
     def keys(self, *keys, delay_ms=60):
         """Real key presses through the X server (XTEST), to whatever has the focus."""
+        if self._plain_keycodes is None:
+            self._plain_keycodes = self._keycodes_xdotool_misreads()
+        keys = ["+".join(self._plain_keycodes.get(part, part) for part in key.split("+")) for key in keys]
         self.run(["xdotool", "key", "--delay", str(delay_ms), *keys])
+
+    def _keycodes_xdotool_misreads(self):
+        """{keysym: keycode} for the keys whose first level xdotool would press with a modifier held.
+
+        xdotool takes the modifiers of a key's level from the first entry of the key's type that
+        maps to it, and a type may map a modifier to the first level explicitly: in
+        xkeyboard-config 2.48 (2.42 does not), the type of the keypad's + - * / keys maps Alt
+        (and Control) there, so xdotool presses Alt_L with KP_Add. A keycode given to xdotool goes without."""
+        require(programs=[("xkbcomp", "x11-xkb-utils")])
+        keymap = self.run(["xkbcomp", "-xkb", self.display, "-"]).stdout.decode(errors="replace")
+        codes = dict(re.findall(r"<(\w+)>\s*=\s*(\d+);", keymap))
+        misread_types = {name for name, body in re.findall(r'type "([^"]+)" \{(.*?)\};', keymap, re.DOTALL)
+                         if re.search(r"map\[[^\]]+\]\s*=\s*Level1;", body)}
+        plain = {}
+        for name, body in re.findall(r"key\s+<(\w+)>\s*\{(.*?)\};", keymap, re.DOTALL):
+            kind = re.search(r'type(?:\[Group1\])?\s*=\s*"([^"]+)"', body)
+            first = re.search(r"symbols\[Group1\]\s*=\s*\[\s*(\w+)", body)
+            if kind and first and kind.group(1) in misread_types and name in codes:
+                plain.setdefault(first.group(1), codes[name])
+        return plain
 
 
 class OutOfTime(BaseException):

@@ -76,6 +76,8 @@ def steps(lines, orca):
     status_bar = "状态栏" if orca < 48 else "status bar"
     editable_box = "可编辑的组合框" if orca < 51 else "可编辑组合框"
     default_button = ["默认按钮为 查询"] if orca < 48 else []
+    # Orca 51's Chinese calls flat review "平铺审查".
+    leave_flat_review = "离开平铺浏览" if orca < 51 else "离开平铺审查"
     return [
         ("start: the window and the focus on 退出", [], [frame, "退出 按钮"], []),
         ("Tab to 软件更新", ["Tab"], ["软件更新 按钮"], []),
@@ -125,13 +127,13 @@ def steps(lines, orca):
         # 2: the hint reads as shown.
         ("review the lookup page (flat review, read all)", ["KP_Add", "KP_Add"],
          ["如：“猪肉”或“柿子和螃蟹”", VERSION_LINE], []),
-        ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
+        ("leave flat review", ["KP_Subtract"], [leave_flat_review], []),
         ("Right: the About tab", ["Right"], ["关于 选项卡", place(2, 2, orca)],
          [place(2, 4, orca), place(2, 4, orca) + "."]),
         # 2: reviewing the About page reads the About text as shown.
         ("review the About page (flat review, read all)", ["KP_Add", "KP_Add"],
          ["Tirmuna 关于", ABOUT_TEXT_END, VERSION_LINE], ["关于"]),
-        ("leave flat review", ["KP_Subtract"], ["离开平铺浏览"], []),
+        ("leave flat review", ["KP_Subtract"], [leave_flat_review], []),
         # 2: Orca's status-bar command reads the version as shown.
         ("Orca's status-bar command (Insert+KP_Enter twice)", ["Insert+KP_Enter", "Insert+KP_Enter"],
          [status_bar, VERSION_LINE], ["数据库版本.", "状态.", "状态栏 状态栏."]),
@@ -324,7 +326,8 @@ def body(dt):
             checks.check(f"{what}: Orca does not speak {' or '.join(never)}", not wrong, f"heard {wrong}")
 
     log.read()
-    for noise in ("布局面板", "查询示例", "食物搭配与查询结果", "状态栏 状态栏", "默认按钮为 更多查询"):
+    # No step presses Alt: a "左 Alt" is a key sent with a modifier it should not hold.
+    for noise in ("布局面板", "查询示例", "食物搭配与查询结果", "状态栏 状态栏", "默认按钮为 更多查询", "左 Alt"):
         checks.check(f"never {noise!r}", not any(noise in line for line in log.spoken))
     checks.check("the page tabs never counted as four", not any(re.search(place_pattern(4, orca_major), line)
                                                              for line in log.spoken))
