@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 #include "pairlistaccessible.h"
 
 #include "pairlistbox.h"

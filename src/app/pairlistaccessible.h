@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tirmuna developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What screen readers are told of the pair list: all that Qt's own list
