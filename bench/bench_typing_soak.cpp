@@ -11,7 +11,7 @@
 //   to tell its share of the growth from the rest.
 
 #include "application.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,16 +82,16 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     const int pairs = argc > 1 ? QByteArray(argv[1]).toInt() : 1200;
     const bool clearUndo = qEnvironmentVariableIntValue("SOAK_CLEAR_UNDO") != 0;
-    app.Initialize();
-    TForm1 *mainWindow = nullptr;
-    app.CreateForm(mainWindow);
+    app.initialize();
+    MainWindow *mainWindow = nullptr;
+    app.createMainWindow(mainWindow);
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
     if (!QTest::qWaitForWindowActive(mainWindow)) {
         std::fprintf(stderr, "bench_typing_soak: the window never became active\n");
         return 1;
     }
-    QLineEdit *edit = mainWindow->findChild<QComboBox *>(u"ComboBox1"_s)->lineEdit();
+    QLineEdit *edit = mainWindow->findChild<QComboBox *>(u"queryBox"_s)->lineEdit();
     edit->setFocus(Qt::OtherFocusReason);
 
     typeSearches(100, edit);

@@ -5,7 +5,7 @@
 // repainted.
 
 #include "application.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -27,19 +27,19 @@ private slots:
     void search();
 
 private:
-    TForm1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void BenchWindowSearch::initTestCase()
 {
-    m_form = new TForm1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_window = new MainWindow;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
 void BenchWindowSearch::cleanupTestCase()
 {
-    delete m_form;
+    delete m_window;
 }
 
 void BenchWindowSearch::search_data()
@@ -59,9 +59,9 @@ void BenchWindowSearch::search()
 {
     QFETCH(QString, query);
     QFETCH(bool, pasted);
-    auto *pane = m_form->findChild<QPlainTextEdit *>(u"Memo_Info"_s);
-    auto *queryBox = m_form->findChild<QComboBox *>(u"ComboBox1"_s);
-    auto *searchButton = m_form->findChild<QPushButton *>(u"Button_Search"_s);
+    auto *pane = m_window->findChild<QPlainTextEdit *>(u"resultPane"_s);
+    auto *queryBox = m_window->findChild<QComboBox *>(u"queryBox"_s);
+    auto *searchButton = m_window->findChild<QPushButton *>(u"searchButton"_s);
     QLineEdit *edit = queryBox->lineEdit();
     if (pasted) {
         // The whole paste as a user does it: into the box, then 查询, until

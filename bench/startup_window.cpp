@@ -7,7 +7,7 @@
 #include "application.h"
 #include "startup_common.h"
 #include "startupguard.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 
 int main(int argc, char *argv[])
 {
@@ -15,10 +15,10 @@ int main(int argc, char *argv[])
     Startup::exitPlainlyWithoutDisplay();
     Application app(argc, argv);
     Startup::displayOpened();
-    app.Initialize();
-    TForm1 *mainWindow = nullptr;
-    app.CreateForm(mainWindow);
+    app.initialize();
+    MainWindow *mainWindow = nullptr;
+    app.createMainWindow(mainWindow);
     FirstFrameExit exitAfterFirstFrame;
     mainWindow->installEventFilter(&exitAfterFirstFrame);
-    return app.Run();
+    return app.run();
 }

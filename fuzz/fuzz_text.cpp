@@ -7,7 +7,7 @@
 
 #include "fuzzcheck.h"
 #include "textprimitives.h"
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 #include <QStringList>
 
@@ -50,7 +50,7 @@ QStringList modelSplit(const QString &text, const QString &delimiter)
 // the last holds none.
 void checkSplit(const QString &text, const QString &delimiter)
 {
-    const QStringList items = SplitText(text, delimiter);
+    const QStringList items = splitAtDelimiter(text, delimiter);
     FUZZ_CHECK(items == modelSplit(text, delimiter));
     if (text.isEmpty() || delimiter.size() != 1)
         return;
@@ -107,21 +107,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const qsizetype count :
          {qsizetype(0), qsizetype(1), n - 1, n, n + 1, qsizetype(unitAt(text, 0)), qsizetype(unitAt(text, -1))}) {
         const quint16 c = quint16(count);
-        FUZZ_CHECK(TakeLeft(text, c) == text.left(c));
+        FUZZ_CHECK(leftCharacters(text, c) == text.left(c));
     }
 
     // The search splits at "+"; checkSplit covers ending with "+", this the count.
     const QString plus = u"+"_s;
     checkSplit(text, plus);
     if (!text.isEmpty())
-        FUZZ_CHECK(SplitText(text, plus).size() == text.count(u'+') + 1);
+        FUZZ_CHECK(splitAtDelimiter(text, plus).size() == text.count(u'+') + 1);
     checkSplit(text, delimiter);
 
-    // The search reads only the first items; they must be SplitText's.
+    // The search reads only the first items; they must be splitAtDelimiter's.
     const qsizetype first = qsizetype(unitAt(text, 2) % 5);
     for (const QString &d : {plus, delimiter}) {
-        const QStringList all = SplitText(text, d);
-        FUZZ_CHECK(SplitTextFirst(text, d, first) == all.first(qMin(first, all.size())));
+        const QStringList all = splitAtDelimiter(text, d);
+        FUZZ_CHECK(firstItemsSplitAtDelimiter(text, d, first) == all.first(qMin(first, all.size())));
     }
 
     FUZZ_CHECK(Text::length(text) == n);

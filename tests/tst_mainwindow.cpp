@@ -12,7 +12,7 @@
 #include "pairsearch.h"
 #include "panelstatusbar.h"
 #include "publisher.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "urlopener.h"
 #include "version.h"
 
@@ -162,35 +162,35 @@ private:
     template <typename T>
     T *control(const char *name) const
     {
-        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        auto *widget = m_window->findChild<T *>(QString::fromLatin1(name));
         Q_ASSERT(widget);
         return widget;
     }
     void searchFor(const QString &query);
     QString focusedControl() const;
 
-    TForm1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
     QStringList m_openedUrls;
 };
 
 void TestMainWindow::init()
 {
     m_openedUrls.clear();
-    m_form = new TForm1;
-    m_form->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
-    m_form->show();
-    QVERIFY(activateForTest(m_form));
+    m_window = new MainWindow;
+    m_window->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
+    m_window->show();
+    QVERIFY(activateForTest(m_window));
 }
 
 void TestMainWindow::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    delete m_window;
+    m_window = nullptr;
 }
 
 void TestMainWindow::searchFor(const QString &query)
 {
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     combo->setFocus();
     combo->clearEditText();
     commitText(combo, query);
@@ -201,8 +201,9 @@ void TestMainWindow::searchFor(const QString &query)
 // line edit, the page control for its tab bar.
 QString TestMainWindow::focusedControl() const
 {
-    static const QStringList controls = {u"Button1"_s,   u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s,
-                                         u"Memo_Info"_s, u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s};
+    static const QStringList controls = {u"quitButton"_s,   u"updateButton"_s,     u"pages"_s,
+                                         u"pairList"_s,     u"resultPane"_s,       u"queryBox"_s,
+                                         u"searchButton"_s, u"moreQueriesButton"_s};
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (controls.contains(w->objectName()))
             return w->objectName();
@@ -212,18 +213,18 @@ QString TestMainWindow::focusedControl() const
 
 void TestMainWindow::startState()
 {
-    QCOMPARE(m_form->windowTitle(), u"Tirmuna1.0.20131128"_s);
+    QCOMPARE(m_window->windowTitle(), u"Tirmuna1.0.20131128"_s);
     // Constants, which no code can reassign.
     static_assert(std::is_const_v<decltype(AppId)> && std::is_const_v<decltype(AppTitle)>);
     QCOMPARE(AppId, u"Nalvoro"_s);
     QCOMPARE(AppTitle, u"Tirmuna"_s);
 
-    auto *pages = control<QTabWidget>("PageControl1");
+    auto *pages = control<QTabWidget>("pages");
     QCOMPARE(pages->tabText(0), u"Tirmuna"_s);
     QCOMPARE(pages->tabText(1), u"关于"_s);
-    QCOMPARE(pages->currentWidget(), control<QWidget>("TabSheet1"));
+    QCOMPARE(pages->currentWidget(), control<QWidget>("lookupPage"));
 
-    auto *status = control<PanelStatusBar>("StatusBar1");
+    auto *status = control<PanelStatusBar>("statusBar");
     QCOMPARE(status->panelCount(), 2);
     QCOMPARE(status->panelText(0), QString());
     QCOMPARE(status->panel(0)->geometry().left(), 0);
@@ -231,44 +232,44 @@ void TestMainWindow::startState()
     QCOMPARE(status->panel(1)->geometry().right(), status->width() - 1);
     QCOMPARE(status->panelText(1), u"当前数据库版本:1.0.20131128.409"_s);
 
-    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("Button1"));
-    QCOMPARE(m_form->size(), QSize(599, 508));
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("quitButton"));
+    QCOMPARE(m_window->size(), QSize(599, 508));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     QCOMPARE(Tirmuna::versionText(), VersionText);
 
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     QCOMPARE(list->count(), 197);
     QCOMPARE(list->item(6)->text(), u"甲鱼+黄鳝+蟹"_s);
     QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(control<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
+    QVERIFY(control<QPlainTextEdit>("resultPane")->toPlainText().isEmpty());
 
     // No control stands hidden to hold a value: every control of the window,
     // its pages and its boxes is shown (the pages but the current one are
     // hidden by their stack).
-    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+    for (QWidget *widget : m_window->findChildren<QWidget *>()) {
         const QWidget *parent = widget->parentWidget();
         const bool onAPage = parent && qobject_cast<QStackedWidget *>(parent->parentWidget());
-        if ((parent != m_form && !qobject_cast<const QGroupBox *>(parent) && !onAPage)
+        if ((parent != m_window && !qobject_cast<const QGroupBox *>(parent) && !onAPage)
             || qobject_cast<Announcer *>(widget))
             continue;
         QVERIFY2(!widget->isHidden(), widget->metaObject()->className());
     }
 
-    QCOMPARE(control<QLabel>("Label1")->text(),
+    QCOMPARE(control<QLabel>("aboutText")->text(),
              Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s);
     // Markup in a site name is shown, not obeyed.
-    QCOMPARE(control<QLabel>("Label1")->textFormat(), Qt::PlainText);
-    QVERIFY(control<QLabel>("Label1")->wordWrap());
-    QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
+    QCOMPARE(control<QLabel>("aboutText")->textFormat(), Qt::PlainText);
+    QVERIFY(control<QLabel>("aboutText")->wordWrap());
+    QVERIFY(!control<QPushButton>("searchButton")->isDefault());
 
     // What a screen reader calls each control: its accessible name, or the
     // text it shows. The announcer is named only while it speaks; the status
     // bar and the box around the list and the pane are unnamed, so a screen
     // reader says the status bar's role word once and passes the box by.
-    const QStringList unnamed = {u"StatusBar1"_s, u"GroupBox1"_s};
-    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+    const QStringList unnamed = {u"statusBar"_s, u"pairsAndResultBox"_s};
+    for (QWidget *widget : m_window->findChildren<QWidget *>()) {
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_"_s)
             || qobject_cast<Announcer *>(widget))
             continue;
@@ -283,11 +284,11 @@ void TestMainWindow::oneChineseFace()
 {
     const QString face = QApplication::font().family();
     QVERIFY2(chineseFacePreferences().contains(face), qPrintable(face));
-    QCOMPARE(m_form->font().family(), face);
-    QCOMPARE(m_form->font().pixelSize(), 13);
+    QCOMPARE(m_window->font().family(), face);
+    QCOMPARE(m_window->font().pixelSize(), 13);
     // The pane takes its own size once the window's first frame is drawn.
-    QTRY_COMPARE(control<QPlainTextEdit>("Memo_Info")->font().pixelSize(), 15);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->font().family(), face);
+    QTRY_COMPARE(control<QPlainTextEdit>("resultPane")->font().pixelSize(), 15);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->font().family(), face);
     QCOMPARE(QApplication::font("QMenu").family(), face);
     QCOMPARE(QApplication::font("QMessageBox").family(), face);
 
@@ -300,10 +301,10 @@ void TestMainWindow::oneChineseFace()
     QCOMPARE(QApplication::font().family(), face);
     QApplication::setFont(before, "QStatusBar");
 
-    delete m_form;
-    m_form = new TForm1;
-    QCOMPARE(control<PanelStatusBar>("StatusBar1")->font().family(), face);
-    QCOMPARE(control<PanelStatusBar>("StatusBar1")->font(), QApplication::font("QStatusBar"));
+    delete m_window;
+    m_window = new MainWindow;
+    QCOMPARE(control<PanelStatusBar>("statusBar")->font().family(), face);
+    QCOMPARE(control<PanelStatusBar>("statusBar")->font(), QApplication::font("QStatusBar"));
 }
 
 void TestMainWindow::statusLineFitsTheBar_data()
@@ -323,14 +324,14 @@ void TestMainWindow::statusLineFitsTheBar()
     QFont desktop = before;
     desktop.setPointSize(pointSize);
     QApplication::setFont(desktop, "QStatusBar");
-    delete m_form;
-    m_form = new TForm1;
+    delete m_window;
+    m_window = new MainWindow;
     QApplication::setFont(before, "QStatusBar");
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
-    auto *status = control<PanelStatusBar>("StatusBar1");
-    QCOMPARE(m_form->size(), QSize(599, 508));
+    auto *status = control<PanelStatusBar>("statusBar");
+    QCOMPARE(m_window->size(), QSize(599, 508));
     QCOMPARE(status->geometry(), QRect(0, 489, 599, 19));
     QLabel *line = status->panel(1);
     QCOMPARE(line->height(), 19);
@@ -365,22 +366,24 @@ void TestMainWindow::tabChain_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QStringList>("visited");
 
-    const QStringList lookup = {u"Button2"_s,   u"PageControl1"_s,  u"ListBox1"_s, u"Memo_Info"_s,
-                                u"ComboBox1"_s, u"Button_Search"_s, u"Button4"_s,  u"Button1"_s};
+    const QStringList lookup = {u"updateButton"_s, u"pages"_s,        u"pairList"_s,          u"resultPane"_s,
+                                u"queryBox"_s,     u"searchButton"_s, u"moreQueriesButton"_s, u"quitButton"_s};
     QStringList backward = lookup;
     std::reverse(backward.begin(), backward.end());
     backward.removeFirst();
-    backward.append(u"Button1"_s);
+    backward.append(u"quitButton"_s);
     QTest::newRow("Tab from the start focus visits every control") << QString() << 0 << true << lookup;
     QTest::newRow("Shift+Tab from the start focus goes back the same way") << QString() << 0 << false << backward;
     QTest::newRow("Tab from a click into the query box")
-        << u"ComboBox1"_s << 0 << true
-        << QStringList{u"Button_Search"_s, u"Button4"_s,  u"Button1"_s,   u"Button2"_s,
-                       u"PageControl1"_s,  u"ListBox1"_s, u"Memo_Info"_s, u"ComboBox1"_s};
+        << u"queryBox"_s << 0 << true
+        << QStringList{u"searchButton"_s, u"moreQueriesButton"_s, u"quitButton"_s, u"updateButton"_s,
+                       u"pages"_s,        u"pairList"_s,          u"resultPane"_s, u"queryBox"_s};
     QTest::newRow("Tab on the About page skips the lookup page")
-        << QString() << 1 << true << QStringList{u"Button2"_s, u"PageControl1"_s, u"Button4"_s, u"Button1"_s};
+        << QString() << 1 << true
+        << QStringList{u"updateButton"_s, u"pages"_s, u"moreQueriesButton"_s, u"quitButton"_s};
     QTest::newRow("Shift+Tab on the About page")
-        << QString() << 1 << false << QStringList{u"Button4"_s, u"PageControl1"_s, u"Button2"_s, u"Button1"_s};
+        << QString() << 1 << false
+        << QStringList{u"moreQueriesButton"_s, u"pages"_s, u"updateButton"_s, u"quitButton"_s};
 }
 
 void TestMainWindow::tabChain()
@@ -391,19 +394,19 @@ void TestMainWindow::tabChain()
     QFETCH(QStringList, visited);
 
     if (page) {
-        QTabBar *tabs = control<QTabWidget>("PageControl1")->tabBar();
+        QTabBar *tabs = control<QTabWidget>("pages")->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
         // A click on a tab does not move the focus; the start focus stays.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     if (!start.isEmpty()) {
-        auto *combo = control<QComboBox>("ComboBox1");
+        auto *combo = control<QComboBox>("queryBox");
         QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
     }
-    QCOMPARE(focusedControl(), start.isEmpty() ? u"Button1"_s : start);
+    QCOMPARE(focusedControl(), start.isEmpty() ? u"quitButton"_s : start);
 
-    const QString before = control<QPlainTextEdit>("Memo_Info")->toPlainText();
+    const QString before = control<QPlainTextEdit>("resultPane")->toPlainText();
     QStringList seen;
     for (qsizetype i = 0; i < visited.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
@@ -412,31 +415,31 @@ void TestMainWindow::tabChain()
     }
     QCOMPARE(seen, visited);
     // Moving the focus types nothing and shows nothing.
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), before);
-    QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QString());
-    QVERIFY(!control<QPushButton>("Button_Search")->isDefault() || focusedControl() == u"Button_Search"_s);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), before);
+    QCOMPARE(control<QComboBox>("queryBox")->currentText(), QString());
+    QVERIFY(!control<QPushButton>("searchButton")->isDefault() || focusedControl() == u"searchButton"_s);
 }
 
 void TestMainWindow::focusAloneChangesNothingInThePairList()
 {
     searchFor(u"猪肉"_s);
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     const QString results = pane->toPlainText();
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, {5, 5});
-    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QCOMPARE(focusedControl(), u"resultPane"_s);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    auto *list = control<QListWidget>("ListBox1");
-    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    auto *list = control<QListWidget>("pairList");
+    QCOMPARE(focusedControl(), u"pairList"_s);
     QCOMPARE(pane->toPlainText(), results);
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(list->currentRow(), -1);
-    QCOMPARE(m_form->windowTitle(), Caption);
+    QCOMPARE(m_window->windowTitle(), Caption);
 
     // Through the window and back: still nothing.
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(focusedControl(), u"pairList"_s);
     QCOMPARE(pane->toPlainText(), results);
 
     // The first arrow press selects the first row and shows its line.
@@ -449,11 +452,11 @@ void TestMainWindow::focusAloneChangesNothingInThePairList()
 // focus, and stops showing it when the focus moves on.
 void TestMainWindow::pairListShowsTheFocus()
 {
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     const QImage unfocused = list->viewport()->grab().toImage();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(focusedControl(), u"pairList"_s);
     QCOMPARE(list->currentRow(), -1);
     const QImage focused = list->viewport()->grab().toImage();
     QVERIFY(focused != unfocused);
@@ -463,24 +466,24 @@ void TestMainWindow::pairListShowsTheFocus()
              unfocused.copy(0, firstRow.bottom() + 1, unfocused.width(), unfocused.height()));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QCOMPARE(focusedControl(), u"resultPane"_s);
     QCOMPARE(list->viewport()->grab().toImage(), unfocused);
 }
 
 void TestMainWindow::tabLeavesTheResultPane()
 {
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QCOMPARE(focusedControl(), u"resultPane"_s);
     QTest::keyClicks(pane, u"ab"_s);
 
     QTest::keyClick(pane, Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    QCOMPARE(focusedControl(), u"queryBox"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focusedControl(), u"Memo_Info"_s);
+    QCOMPARE(focusedControl(), u"resultPane"_s);
     QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(focusedControl(), u"pairList"_s);
     QCOMPARE(pane->toPlainText(), u"ab"_s);
 }
 
@@ -495,31 +498,32 @@ void TestMainWindow::enterRules_data()
 
     const auto none = Qt::KeyboardModifiers();
     QTest::newRow("first Enter in the query box runs no search")
-        << QString() << QByteArray("ComboBox1") << 0 << 1 << none << u"nothing"_s;
+        << QString() << QByteArray("queryBox") << 0 << 1 << none << u"nothing"_s;
     QTest::newRow("second Enter in the query box searches")
-        << QString() << QByteArray("ComboBox1") << 0 << 2 << none << u"search"_s;
+        << QString() << QByteArray("queryBox") << 0 << 2 << none << u"search"_s;
     QTest::newRow("Enter after typing searches")
-        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << none << u"search"_s;
+        << u"猪肉"_s << QByteArray("queryBox") << 0 << 1 << none << u"search"_s;
     QTest::newRow("keypad Enter searches")
-        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::KeypadModifier) << u"search"_s;
+        << u"猪肉"_s << QByteArray("queryBox") << 0 << 1 << Qt::KeyboardModifiers(Qt::KeypadModifier) << u"search"_s;
     QTest::newRow("Shift+Enter does not search")
-        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
-    QTest::newRow("Ctrl+Enter does not search") << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1
+        << u"猪肉"_s << QByteArray("queryBox") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+    QTest::newRow("Ctrl+Enter does not search") << u"猪肉"_s << QByteArray("queryBox") << 0 << 1
                                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << u"nothing"_s;
     QTest::newRow("Alt+Enter does not search")
-        << u"猪肉"_s << QByteArray("ComboBox1") << 0 << 1 << Qt::KeyboardModifiers(Qt::AltModifier) << u"nothing"_s;
+        << u"猪肉"_s << QByteArray("queryBox") << 0 << 1 << Qt::KeyboardModifiers(Qt::AltModifier) << u"nothing"_s;
     QTest::newRow("Enter in the pair list searches")
-        << u"猪肉"_s << QByteArray("ListBox1") << 0 << 1 << none << u"search"_s;
+        << u"猪肉"_s << QByteArray("pairList") << 0 << 1 << none << u"search"_s;
     QTest::newRow("Enter on another button presses it")
-        << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << none << u"update link"_s;
+        << u"猪肉"_s << QByteArray("updateButton") << 0 << 1 << none << u"update link"_s;
     QTest::newRow("Shift+Enter on a button presses nothing")
-        << u"猪肉"_s << QByteArray("Button2") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"nothing"_s;
+        << u"猪肉"_s << QByteArray("updateButton") << 0 << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << u"nothing"_s;
     QTest::newRow("Enter in the result pane starts a line")
-        << u"猪肉"_s << QByteArray("Memo_Info") << 0 << 1 << none << u"new line"_s;
+        << u"猪肉"_s << QByteArray("resultPane") << 0 << 1 << none << u"new line"_s;
     QTest::newRow("Enter on the About page runs no search")
-        << u"猪肉"_s << QByteArray("PageControl1") << 1 << 1 << none << u"nothing"_s;
+        << u"猪肉"_s << QByteArray("pages") << 1 << 1 << none << u"nothing"_s;
     QTest::newRow("Enter right after start exits")
-        << QString() << QByteArray("Button1") << 0 << 1 << none << u"exit"_s;
+        << QString() << QByteArray("quitButton") << 0 << 1 << none << u"exit"_s;
 }
 
 void TestMainWindow::enterRules()
@@ -531,30 +535,30 @@ void TestMainWindow::enterRules()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, outcome);
 
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     if (!typed.isEmpty()) {
         combo->setFocus();
         commitText(combo, typed);
     }
-    control<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    control<QTabWidget>("pages")->setCurrentIndex(page);
     auto *target = control<QWidget>(focusOn.constData());
     target->setFocus();
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
 
-    const QString caption = m_form->windowTitle();
+    const QString caption = m_window->windowTitle();
     for (int i = 0; i < enters; ++i)
         QTest::keyClick(focused, modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
 
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     const bool searched = !pane->toPlainText().isEmpty() && pane->toPlainText() != u"\n"_s;
     QCOMPARE(searched, outcome == u"search"_s);
     QCOMPARE(m_openedUrls.size(), outcome == u"update link"_s ? 1 : 0);
-    QCOMPARE(m_form->isVisible(), outcome != u"exit"_s);
+    QCOMPARE(m_window->isVisible(), outcome != u"exit"_s);
     if (outcome == u"new line"_s)
         QCOMPARE(pane->toPlainText(), u"\n"_s);
     if (outcome != u"search"_s)
-        QCOMPARE(m_form->windowTitle(), caption);
+        QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(combo->count(), 0);
 }
 
@@ -599,9 +603,9 @@ void TestMainWindow::keyPressMakesSearchDefault()
     QFETCH(QString, text);
     QFETCH(bool, makesDefault);
 
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
-    QCOMPARE(focusedControl(), u"ComboBox1"_s);
+    QCOMPARE(focusedControl(), u"queryBox"_s);
     QWidget *focus = QApplication::focusWidget();
     if (key) {
         QTest::sendKeyEvent(QTest::Press, focus, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
@@ -611,29 +615,29 @@ void TestMainWindow::keyPressMakesSearchDefault()
         event.setCommitString(text);
         QApplication::sendEvent(focus, &event);
     }
-    QCOMPARE(control<QPushButton>("Button_Search")->isDefault(), makesDefault);
+    QCOMPARE(control<QPushButton>("searchButton")->isDefault(), makesDefault);
     // Once default, focus on another button makes that one the drawn default.
-    control<QPushButton>("Button4")->setFocus();
-    QVERIFY(control<QPushButton>("Button4")->isDefault());
-    QVERIFY(!control<QPushButton>("Button_Search")->isDefault());
+    control<QPushButton>("moreQueriesButton")->setFocus();
+    QVERIFY(control<QPushButton>("moreQueriesButton")->isDefault());
+    QVERIFY(!control<QPushButton>("searchButton")->isDefault());
 }
 
 void TestMainWindow::inputMethodCommitThenEnter()
 {
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     combo->setFocus();
     commitText(combo, u"柿子"_s);
     commitText(combo, u"和螃蟹"_s);
     QCOMPARE(combo->currentText(), u"柿子和螃蟹"_s);
     QTest::keyClick(combo, Qt::Key_Return);
-    QCOMPARE(m_form->windowTitle(), u"螃蟹+柿子"_s);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
+    QCOMPARE(m_window->windowTitle(), u"螃蟹+柿子"_s);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
     QCOMPARE(combo->currentText(), u"柿子和螃蟹"_s);
 }
 
 void TestMainWindow::enterNeverAddsItems()
 {
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     combo->setFocus();
     QTest::keyClicks(combo, u"abc"_s);
     QTest::keyClick(combo, Qt::Key_Return);
@@ -647,8 +651,8 @@ void TestMainWindow::undoInTheQueryBox()
 {
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"ComboBox1"_s);
-    auto *combo = control<QComboBox>("ComboBox1");
+    QCOMPARE(focusedControl(), u"queryBox"_s);
+    auto *combo = control<QComboBox>("queryBox");
     QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(combo->currentText(), u"a"_s);
@@ -670,24 +674,24 @@ void TestMainWindow::pairList_data()
 void TestMainWindow::pairList()
 {
     QFETCH(int, row);
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     list->scrollToItem(list->item(row));
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(row));
 
     // Clicking the selected row again shows its line again.
     pane->setPlainText(u"typed by the user"_s);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(pane->toPlainText(), KnowledgeBase::builtIn().lines().at(row));
-    QCOMPARE(m_form->windowTitle(), Caption);
+    QCOMPARE(m_window->windowTitle(), Caption);
 }
 
 void TestMainWindow::arrowKeysWalkThePairList()
 {
-    auto *list = control<QListWidget>("ListBox1");
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *list = control<QListWidget>("pairList");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     list->setFocus();
     list->setCurrentRow(0);
     for (int row = 1; row <= 3; ++row) {
@@ -701,11 +705,11 @@ void TestMainWindow::arrowKeysWalkThePairList()
 void TestMainWindow::pairListAfterSearch()
 {
     searchFor(u"鸡蛋和豆浆"_s);
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     list->setCurrentRow(54);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"田螺和蛤 同食会引起中毒 用胡荽治疗。"_s);
-    QCOMPARE(m_form->windowTitle(), u"豆浆+鸡蛋"_s);
-    QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), u"鸡蛋和豆浆"_s);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), u"田螺和蛤 同食会引起中毒 用胡荽治疗。"_s);
+    QCOMPARE(m_window->windowTitle(), u"豆浆+鸡蛋"_s);
+    QCOMPARE(control<QComboBox>("queryBox")->currentText(), u"鸡蛋和豆浆"_s);
 }
 
 void TestMainWindow::searchInWindow_data()
@@ -736,8 +740,8 @@ void TestMainWindow::searchInWindow()
         expected += u'\n' + KnowledgeBase::builtIn().lines().at(i) + u'\n';
     if (lines.isEmpty())
         expected = u"对不起,没有查到您要的信息\n"_s;
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), expected);
-    QCOMPARE(m_form->windowTitle(), caption);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), expected);
+    QCOMPARE(m_window->windowTitle(), caption);
 }
 
 void TestMainWindow::captionShownExactly_data()
@@ -756,39 +760,39 @@ void TestMainWindow::captionShownExactly()
     QFETCH(QString, caption);
     searchFor(query);
     // What the title bar and the task bar show.
-    QCOMPARE(m_form->windowHandle()->title(), caption);
+    QCOMPARE(m_window->windowHandle()->title(), caption);
 }
 
 // Each window sets its own caption: a search in one never renames another,
 // and one going leaves the other working.
 void TestMainWindow::twoWindowsKeepTheirCaptions()
 {
-    auto *second = new TForm1;
+    auto *second = new MainWindow;
     second->setUrlOpener(std::make_unique<RecordingOpener>(&m_openedUrls));
     const QString startCaption = second->windowTitle();
     searchFor(u"柿子和螃蟹"_s);
-    QCOMPARE(m_form->windowTitle(), u"螃蟹+柿子"_s);
+    QCOMPARE(m_window->windowTitle(), u"螃蟹+柿子"_s);
     QCOMPARE(second->windowTitle(), startCaption);
 
     delete second;
     searchFor(u"鸡蛋和豆浆"_s);
-    QCOMPARE(m_form->windowTitle(), u"豆浆+鸡蛋"_s);
+    QCOMPARE(m_window->windowTitle(), u"豆浆+鸡蛋"_s);
 }
 
 void TestMainWindow::resultsDoNotAccumulate()
 {
     searchFor(u"柿子和螃蟹"_s);
-    control<QPlainTextEdit>("Memo_Info")->appendPlainText(u"note"_s);
+    control<QPlainTextEdit>("resultPane")->appendPlainText(u"note"_s);
     searchFor(u"柿子与螃蟹"_s);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), u"\n柿子+螃蟹 同食会生病、中毒。\n"_s);
 }
 
 void TestMainWindow::longResultScrolledToTop()
 {
     searchFor(u"+"_s);
-    auto *pane = control<QPlainTextEdit>("Memo_Info");
+    auto *pane = control<QPlainTextEdit>("resultPane");
     QCOMPARE(pane->document()->blockCount(), 2 * 812 + 1);
-    QCOMPARE(m_form->windowTitle(), u"+"_s);
+    QCOMPARE(m_window->windowTitle(), u"+"_s);
     QVERIFY(pane->verticalScrollBar()->maximum() > 0);
     QCOMPARE(pane->verticalScrollBar()->value(), 0);
 }
@@ -805,8 +809,8 @@ void TestMainWindow::exitPaths_data()
 void TestMainWindow::exitPaths()
 {
     QFETCH(QString, how);
-    auto *exit = control<QPushButton>("Button1");
-    const int status = runMessageLoop(m_form, [&] {
+    auto *exit = control<QPushButton>("quitButton");
+    const int status = runMessageLoop(m_window, [&] {
         if (how == u"click"_s)
             QTest::mouseClick(exit, Qt::LeftButton);
         else
@@ -814,7 +818,7 @@ void TestMainWindow::exitPaths()
     });
     // The message loop ended because the last window closed.
     QCOMPARE(status, 0);
-    QVERIFY(!m_form->isVisible());
+    QVERIFY(!m_window->isVisible());
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
 }
@@ -824,13 +828,13 @@ void TestMainWindow::webLinks()
     const QString update = u"http://"_s + Publisher::host() + u"/?qq=Nalvoro1.0.20131128"_s;
     const QString more = u"http://"_s + Publisher::host() + u"/data/List.asp?cls=9&qq=Nalvoro1.0.20131128"_s;
 
-    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("updateButton"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("updateButton"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("moreQueriesButton"), Qt::LeftButton);
     QCOMPARE(m_openedUrls, (QStringList{update, update, more}));
 
-    QCOMPARE(m_form->windowTitle(), Caption);
-    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_window->windowTitle(), Caption);
+    QVERIFY(m_window->isVisible());
 }
 
 // The error box's title comes from the program file's name, its text from
@@ -875,7 +879,7 @@ void TestMainWindow::errorBoxRules()
 void TestMainWindow::escapedExceptionsAreShown()
 {
     // A handler that throws, wired the way the window wires its own.
-    QPushButton button(u"boom"_s, m_form);
+    QPushButton button(u"boom"_s, m_window);
     int mode = 0;
     connect(&button, &QPushButton::clicked, this, [&mode] {
         runHandler([&mode] {
@@ -917,8 +921,8 @@ void TestMainWindow::escapedExceptionsAreShown()
     QTest::qWait(0);
 
     // And the program goes on.
-    QVERIFY(m_form->isVisible());
-    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(m_window->isVisible());
+    QTest::mouseClick(control<QPushButton>("updateButton"), Qt::LeftButton);
     QCOMPARE(m_openedUrls.size(), 1);
 }
 
@@ -942,8 +946,8 @@ void TestMainWindow::escapedPastEveryHandlerEndsTheProgram()
 void TestMainWindow::shownTextIsItsName_data()
 {
     QTest::addColumn<QString>("label"); // object name, or "panel N" of the status bar
-    QTest::newRow("the About text") << u"Label1"_s;
-    QTest::newRow("the query hint") << u"Label2"_s;
+    QTest::newRow("the About text") << u"aboutText"_s;
+    QTest::newRow("the query hint") << u"queryHint"_s;
     QTest::newRow("the status line with the version") << u"panel 1"_s;
     QTest::newRow("the empty status panel") << u"panel 0"_s;
 }
@@ -954,8 +958,8 @@ void TestMainWindow::shownTextIsItsName()
 {
     QFETCH(QString, label);
     const QLabel *shown = label.startsWith(u"panel "_s)
-                              ? control<PanelStatusBar>("StatusBar1")->panel(label.mid(6).toInt())
-                              : m_form->findChild<QLabel *>(label);
+                              ? control<PanelStatusBar>("statusBar")->panel(label.mid(6).toInt())
+                              : m_window->findChild<QLabel *>(label);
     QVERIFY(shown);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(const_cast<QLabel *>(shown));
     QVERIFY(iface);
@@ -968,7 +972,7 @@ void TestMainWindow::shownTextIsItsName()
 // Qt names an editable combo box by its text on Linux; the query box keeps its name.
 void TestMainWindow::queryBoxKeepsItsName()
 {
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(iface->role(), QAccessible::ComboBox);
     QCOMPARE(iface->text(QAccessible::Name), u"要查询的食物"_s);
@@ -980,12 +984,12 @@ void TestMainWindow::queryBoxKeepsItsName()
     QCOMPARE(iface->focusChild(), QAccessible::queryAccessibleInterface(combo->lineEdit()));
     QCOMPARE(iface->indexOfChild(iface->child(1)), 1);
     QCOMPARE(iface->child(1)->parent(), iface);
-    QCOMPARE(control<QLabel>("Label2")->text(), u"如：“猪肉”或“柿子和螃蟹”"_s);
+    QCOMPARE(control<QLabel>("queryHint")->text(), u"如：“猪肉”或“柿子和螃蟹”"_s);
 }
 
 void TestMainWindow::pageTabsCountTheTabs()
 {
-    QTabBar *bar = control<QTabWidget>("PageControl1")->tabBar();
+    QTabBar *bar = control<QTabWidget>("pages")->tabBar();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bar);
     QCOMPARE(iface->role(), QAccessible::PageTabList);
     QCOMPARE(iface->text(QAccessible::Name), u"页面标签"_s);
@@ -1010,24 +1014,24 @@ void TestMainWindow::pageTabsCountTheTabs()
     QCOMPARE(iface->focusChild(), iface->child(0));
     // Press on a tab switches the page, as a click does.
     iface->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(control<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(control<QTabWidget>("pages")->currentIndex(), 1);
     QVERIFY(iface->child(1)->state().selected);
 }
 
 void TestMainWindow::pageStackIsNoPane()
 {
-    const auto *pages = control<QTabWidget>("PageControl1");
+    const auto *pages = control<QTabWidget>("pages");
     QWidget *stack = pages->currentWidget()->parentWidget();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(stack);
     QVERIFY(iface->role() != QAccessible::LayeredPane);
     QCOMPARE(iface->text(QAccessible::Name), QString());
     // The current page only: a hidden page is met by a screen reader once it shows.
     QCOMPARE(iface->childCount(), 1);
-    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet1"));
-    QCOMPARE(iface->indexOfChild(QAccessible::queryAccessibleInterface(control<QWidget>("TabSheet2"))), -1);
-    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("lookupPage"));
+    QCOMPARE(iface->indexOfChild(QAccessible::queryAccessibleInterface(control<QWidget>("aboutPage"))), -1);
+    control<QTabWidget>("pages")->setCurrentIndex(1);
     QCOMPARE(iface->childCount(), 1);
-    QCOMPARE(iface->child(0)->object(), control<QWidget>("TabSheet2"));
+    QCOMPARE(iface->child(0)->object(), control<QWidget>("aboutPage"));
     QCOMPARE(iface->child(0)->parent(), iface);
     QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
 }
@@ -1054,20 +1058,20 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QFETCH(bool, byButton);
     QFETCH(QString, spoken);
 
-    auto *announcer = m_form->findChild<Announcer *>();
+    auto *announcer = m_window->findChild<Announcer *>();
     QVERIFY(announcer);
     QVERIFY(!announcer->isVisible());
-    auto *combo = control<QComboBox>("ComboBox1");
+    auto *combo = control<QComboBox>("queryBox");
     if (byButton) {
         combo->setFocus();
         commitText(combo, query);
-        auto *button = control<QPushButton>("Button_Search");
+        auto *button = control<QPushButton>("searchButton");
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
-        QCOMPARE(focusedControl(), u"Button_Search"_s);
+        QCOMPARE(focusedControl(), u"searchButton"_s);
     } else {
         searchFor(query);
-        QCOMPARE(focusedControl(), u"ComboBox1"_s);
+        QCOMPARE(focusedControl(), u"queryBox"_s);
     }
     QVERIFY(announcer->isVisible());
     QCOMPARE(announcer->size(), QSize(0, 0));
@@ -1077,11 +1081,11 @@ void TestMainWindow::searchOutcomeIsAnnounced()
     QCOMPARE(iface->text(QAccessible::Name), spoken);
 
     const SearchResult result = pairSearch(KnowledgeBase::builtIn(), query);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(),
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(),
              QString(result.paneText).replace(u"\r\n"_s, u"\n"_s));
-    QCOMPARE(m_form->windowTitle(), result.captionChanges ? result.caption : Caption);
-    QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(0), QString());
-    QCOMPARE(control<PanelStatusBar>("StatusBar1")->panelText(1), VersionLine);
+    QCOMPARE(m_window->windowTitle(), result.captionChanges ? result.caption : Caption);
+    QCOMPARE(control<PanelStatusBar>("statusBar")->panelText(0), QString());
+    QCOMPARE(control<PanelStatusBar>("statusBar")->panelText(1), VersionLine);
 }
 
 namespace {
@@ -1107,7 +1111,7 @@ struct AnnouncementRecorder final : QObject
 // the user asked again and waits for an answer.
 void TestMainWindow::searchAgainIsAnnouncedAgain()
 {
-    auto *announcer = m_form->findChild<Announcer *>();
+    auto *announcer = m_window->findChild<Announcer *>();
     QVERIFY(announcer);
     AnnouncementRecorder recorder;
     announcer->installEventFilter(&recorder);
@@ -1135,7 +1139,7 @@ void TestMainWindow::pairRowsSayTheirPairOnce_data()
 void TestMainWindow::pairRowsSayTheirPairOnce()
 {
     QFETCH(int, row);
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(list)->child(row);
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::ListItem);
@@ -1149,7 +1153,7 @@ void TestMainWindow::pairRowsSayTheirPairOnce()
 
     list->setFocus();
     list->setCurrentRow(row);
-    QCOMPARE(control<QPlainTextEdit>("Memo_Info")->toPlainText(), line);
+    QCOMPARE(control<QPlainTextEdit>("resultPane")->toPlainText(), line);
     QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
     QCOMPARE(QAccessible::queryAccessibleInterface(list)->indexOfChild(cell), row);
     QCOMPARE(cell->parent(), QAccessible::queryAccessibleInterface(list));
@@ -1157,14 +1161,14 @@ void TestMainWindow::pairRowsSayTheirPairOnce()
 
 void TestMainWindow::pairListSaysNothingIsSelected()
 {
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
     QCOMPARE(iface->text(QAccessible::Name), u"食物搭配列表"_s);
     QCOMPARE(iface->text(QAccessible::Description), u"未选中任何搭配"_s);
     // Tabbing in selects nothing, so nothing changes.
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusedControl(), u"ListBox1"_s);
+    QCOMPARE(focusedControl(), u"pairList"_s);
     QCOMPARE(iface->text(QAccessible::Description), u"未选中任何搭配"_s);
     QCOMPARE(iface->focusChild(), nullptr);
     QTest::keyClick(list, Qt::Key_Down);
@@ -1189,7 +1193,7 @@ void TestMainWindow::pairRowsTellTheirPlace_data()
 void TestMainWindow::pairRowsTellTheirPlace()
 {
     QFETCH(int, row);
-    auto *list = control<QListWidget>("ListBox1");
+    auto *list = control<QListWidget>("pairList");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
     QAccessibleInterface *cell = iface->child(row);
     QVERIFY(cell);
@@ -1237,12 +1241,12 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault_data()
     QTest::addColumn<int>("tabsAfter");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("reported"); // the button reported as the default, if any
-    QTest::newRow("at start, on 退出") << 0 << false << 0 << u"Button1"_s << QString();
-    QTest::newRow("query box, nothing typed") << 5 << false << 0 << u"ComboBox1"_s << QString();
-    QTest::newRow("query box after a key") << 5 << true << 0 << u"ComboBox1"_s << u"Button_Search"_s;
-    QTest::newRow("on 查询 after a key") << 5 << true << 1 << u"Button_Search"_s << u"Button_Search"_s;
-    QTest::newRow("on 更多查询 after a key") << 5 << true << 2 << u"Button4"_s << QString();
-    QTest::newRow("round to the page tabs after a key") << 5 << true << 5 << u"PageControl1"_s << u"Button_Search"_s;
+    QTest::newRow("at start, on 退出") << 0 << false << 0 << u"quitButton"_s << QString();
+    QTest::newRow("query box, nothing typed") << 5 << false << 0 << u"queryBox"_s << QString();
+    QTest::newRow("query box after a key") << 5 << true << 0 << u"queryBox"_s << u"searchButton"_s;
+    QTest::newRow("on 查询 after a key") << 5 << true << 1 << u"searchButton"_s << u"searchButton"_s;
+    QTest::newRow("on 更多查询 after a key") << 5 << true << 2 << u"moreQueriesButton"_s << QString();
+    QTest::newRow("round to the page tabs after a key") << 5 << true << 5 << u"pages"_s << u"searchButton"_s;
 }
 
 // Orca names the default button of a window (its status-bar command); a
@@ -1256,7 +1260,7 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault()
     QFETCH(QString, focused);
     QFETCH(QString, reported);
 
-    QCOMPARE(focusedControl(), u"Button1"_s);
+    QCOMPARE(focusedControl(), u"quitButton"_s);
     for (int i = 0; i < tabsBefore; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     if (typed)
@@ -1265,7 +1269,7 @@ void TestMainWindow::onlyTheArmedSearchIsReportedDefault()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(focusedControl(), focused);
 
-    for (const char *name : {"Button1", "Button2", "Button4", "Button_Search"}) {
+    for (const char *name : {"quitButton", "updateButton", "moreQueriesButton", "searchButton"}) {
         auto *button = control<QPushButton>(name);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
         QCOMPARE(iface->role(), QAccessible::Button);

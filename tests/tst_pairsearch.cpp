@@ -3,7 +3,7 @@
 
 #include "knowledgebase.h"
 #include "pairsearch.h"
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 #include <QTest>
 
@@ -183,7 +183,7 @@ void TestPairSearch::reversedPair()
     QFETCH(QString, query);
     QFETCH(QString, reversed);
 
-    const QStringList pieces = SplitText(normalizedQuery(query), u"+"_s);
+    const QStringList pieces = splitAtDelimiter(normalizedQuery(query), u"+"_s);
     QString removed = pieces.at(0);
     removed.remove(u'+');
     QCOMPARE(pieces.at(1) + u'+' + removed, reversed);

@@ -15,7 +15,7 @@
 #include "knowledgebase.h"
 #include "pairsearch.h"
 #include "panelstatusbar.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "urlopener.h"
 
 #include <QClipboard>
@@ -65,19 +65,19 @@ void TestRandomEvents::eventStorm()
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
 
-    TForm1 form;
+    MainWindow form;
     form.setUrlOpener(std::make_unique<NullOpener>());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(activateForTest(&form));
 
-    auto *queryBox = form.findChild<QComboBox *>(u"ComboBox1"_s);
-    auto *pairList = form.findChild<QListWidget *>(u"ListBox1"_s);
-    auto *resultPane = form.findChild<QPlainTextEdit *>(u"Memo_Info"_s);
-    auto *pages = form.findChild<QTabWidget *>(u"PageControl1"_s);
-    auto *statusBar = form.findChild<PanelStatusBar *>(u"StatusBar1"_s);
-    auto *searchButton = form.findChild<QPushButton *>(u"Button_Search"_s);
-    auto *quitButton = form.findChild<QPushButton *>(u"Button1"_s);
+    auto *queryBox = form.findChild<QComboBox *>(u"queryBox"_s);
+    auto *pairList = form.findChild<QListWidget *>(u"pairList"_s);
+    auto *resultPane = form.findChild<QPlainTextEdit *>(u"resultPane"_s);
+    auto *pages = form.findChild<QTabWidget *>(u"pages"_s);
+    auto *statusBar = form.findChild<PanelStatusBar *>(u"statusBar"_s);
+    auto *searchButton = form.findChild<QPushButton *>(u"searchButton"_s);
+    auto *quitButton = form.findChild<QPushButton *>(u"quitButton"_s);
     QVERIFY(queryBox && pairList && resultPane && pages && statusBar && searchButton && quitButton);
 
     const QString startCaption = form.windowTitle();

@@ -9,7 +9,7 @@
 #include "messageloop.h"
 #include "publisher.h"
 #include "startupguard.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "urlopener.h"
 #include "version.h"
 
@@ -138,12 +138,12 @@ private:
     template <typename T>
     T *child(const char *name) const
     {
-        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        auto *widget = m_window->findChild<T *>(QString::fromLatin1(name));
         Q_ASSERT(widget);
         return widget;
     }
 
-    TForm1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestRealDisplay::initTestCase()
@@ -159,25 +159,25 @@ void TestRealDisplay::init()
     QApplication::clipboard()->clear(QClipboard::Selection);
     QTRY_VERIFY(QApplication::clipboard()->text(QClipboard::Clipboard).isEmpty());
 
-    m_form = new TForm1;
-    m_form->setUrlOpener(std::make_unique<NullOpener>());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_window = new MainWindow;
+    m_window->setUrlOpener(std::make_unique<NullOpener>());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 void TestRealDisplay::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    delete m_window;
+    m_window = nullptr;
 }
 
 void TestRealDisplay::pasteFromNothing_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("how");
-    for (const QString &control : {u"Memo_Info"_s, u"ComboBox1"_s}) {
+    for (const QString &control : {u"resultPane"_s, u"queryBox"_s}) {
         for (const QString &how : {u"Ctrl+V"_s, u"Shift+Insert"_s, u"middle click"_s})
             QTest::addRow("%s, %s", qPrintable(control), qPrintable(how)) << control << how;
     }
@@ -188,9 +188,9 @@ void TestRealDisplay::pasteFromNothing()
     QFETCH(QString, control);
     QFETCH(QString, how);
 
-    QWidget *target = control == u"Memo_Info"_s
-                          ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
-                          : child<QComboBox>("ComboBox1")->lineEdit();
+    QWidget *target = control == u"resultPane"_s
+                          ? static_cast<QWidget *>(child<QPlainTextEdit>("resultPane")->viewport())
+                          : child<QComboBox>("queryBox")->lineEdit();
     QTest::mouseClick(target, Qt::LeftButton);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
@@ -202,16 +202,16 @@ void TestRealDisplay::pasteFromNothing()
         QTest::mouseClick(target, Qt::MiddleButton);
 
     // Still here, and nothing was pasted.
-    QVERIFY(m_form->isVisible());
-    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
-    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QString());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(child<QPlainTextEdit>("resultPane")->toPlainText(), QString());
+    QCOMPARE(child<QComboBox>("queryBox")->currentText(), QString());
 }
 
 void TestRealDisplay::pasteFromNothingKeepsTheSelection_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QKeyCombination>("key");
-    for (const QString &control : {u"Memo_Info"_s, u"ComboBox1"_s}) {
+    for (const QString &control : {u"resultPane"_s, u"queryBox"_s}) {
         QTest::addRow("%s, Ctrl+V", qPrintable(control))
             << control << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
         QTest::addRow("%s, Shift+Insert", qPrintable(control))
@@ -225,48 +225,52 @@ void TestRealDisplay::pasteFromNothingKeepsTheSelection()
     QFETCH(QString, control);
     QFETCH(QKeyCombination, key);
 
-    const bool pane = control == u"Memo_Info"_s;
+    const bool pane = control == u"resultPane"_s;
     if (pane)
-        child<QPlainTextEdit>("Memo_Info")->setPlainText(u"猪肉"_s);
+        child<QPlainTextEdit>("resultPane")->setPlainText(u"猪肉"_s);
     else
-        child<QComboBox>("ComboBox1")->setEditText(u"猪肉"_s);
-    QTest::mouseClick(pane ? static_cast<QWidget *>(child<QPlainTextEdit>("Memo_Info")->viewport())
-                           : child<QComboBox>("ComboBox1")->lineEdit(),
+        child<QComboBox>("queryBox")->setEditText(u"猪肉"_s);
+    QTest::mouseClick(pane ? static_cast<QWidget *>(child<QPlainTextEdit>("resultPane")->viewport())
+                           : child<QComboBox>("queryBox")->lineEdit(),
                       Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
 
-    QCOMPARE(pane ? child<QPlainTextEdit>("Memo_Info")->toPlainText() : child<QComboBox>("ComboBox1")->currentText(),
+    QCOMPARE(pane ? child<QPlainTextEdit>("resultPane")->toPlainText() : child<QComboBox>("queryBox")->currentText(),
              u"猪肉"_s);
 }
 
 void TestRealDisplay::pasteStillWorks()
 {
     QApplication::clipboard()->setText(u"柿子和螃蟹"_s);
-    QTest::mouseClick(child<QPlainTextEdit>("Memo_Info")->viewport(), Qt::LeftButton);
+    QTest::mouseClick(child<QPlainTextEdit>("resultPane")->viewport(), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), u"柿子和螃蟹"_s);
+    QCOMPARE(child<QPlainTextEdit>("resultPane")->toPlainText(), u"柿子和螃蟹"_s);
     QApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 void TestRealDisplay::tabChainBothWays()
 {
-    const QList<QWidget *> chain = {child<QPushButton>("Button2"),  child<QTabWidget>("PageControl1")->tabBar(),
-                                    child<QListWidget>("ListBox1"), child<QPlainTextEdit>("Memo_Info"),
-                                    child<QComboBox>("ComboBox1"),  child<QPushButton>("Button_Search"),
-                                    child<QPushButton>("Button4"),  child<QPushButton>("Button1")};
-    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Button1"));
+    const QList<QWidget *> chain = {child<QPushButton>("updateButton"),
+                                    child<QTabWidget>("pages")->tabBar(),
+                                    child<QListWidget>("pairList"),
+                                    child<QPlainTextEdit>("resultPane"),
+                                    child<QComboBox>("queryBox"),
+                                    child<QPushButton>("searchButton"),
+                                    child<QPushButton>("moreQueriesButton"),
+                                    child<QPushButton>("quitButton")};
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("quitButton"));
     for (QWidget *expected : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
     for (qsizetype i = chain.size() - 2; i >= -1; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : child<QPushButton>("Button1"));
+        QCOMPARE(QApplication::focusWidget(), i >= 0 ? chain.at(i) : child<QPushButton>("quitButton"));
     }
     // Moving through the pair list selected nothing and showed nothing.
-    QVERIFY(child<QListWidget>("ListBox1")->selectedItems().isEmpty());
-    QCOMPARE(child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
+    QVERIFY(child<QListWidget>("pairList")->selectedItems().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("resultPane")->toPlainText(), QString());
 }
 
 // The close box as a window manager delivers it: WM_DELETE_WINDOW in a client
@@ -278,12 +282,12 @@ void TestRealDisplay::closeBoxEndsTheProgram()
     QVERIFY(!xcb_connection_has_error(wm));
     const xcb_atom_t protocols = internAtom(wm, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = internAtom(wm, "WM_DELETE_WINDOW");
-    const auto window = xcb_window_t(m_form->winId());
+    const auto window = xcb_window_t(m_window->winId());
     // A window manager sends it only to a window that asks for it; to others
     // it closes the connection instead.
     QVERIFY(windowProtocols(wm, window, protocols).contains(deleteWindow));
 
-    const int status = runMessageLoop(m_form, [&] {
+    const int status = runMessageLoop(m_window, [&] {
         xcb_client_message_event_t event = {};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
@@ -295,7 +299,7 @@ void TestRealDisplay::closeBoxEndsTheProgram()
         xcb_flush(wm);
     });
     QCOMPARE(status, 0);
-    QVERIFY(!m_form->isVisible());
+    QVERIFY(!m_window->isVisible());
 }
 
 // 软件更新 starts the desktop's handler with the user's environment as its
@@ -327,10 +331,10 @@ void TestRealDisplay::webLinkLeavesTheEnvironmentAlone()
     Startup::keepSessionBusFromAutolaunching();
     QVERIFY(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
 
-    m_form->setUrlOpener(std::make_unique<DesktopUrlOpener>());
+    m_window->setUrlOpener(std::make_unique<DesktopUrlOpener>());
     s_environmentChanges = 0;
     s_countEnvironmentChanges = true;
-    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("updateButton"), Qt::LeftButton);
     s_countEnvironmentChanges = false;
     QCOMPARE(s_environmentChanges.load(), 0);
 

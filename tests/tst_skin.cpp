@@ -7,10 +7,10 @@
 #include "activation.h"
 #include "application.h"
 #include "panelstatusbar.h"
-#include "skindata.h"
+#include "skincomponent.h"
 #include "skinpackage.h"
 #include "skinstyle.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -46,7 +46,7 @@ namespace {
 
 QByteArray storedStream()
 {
-    QFile file(TSkinData::storedSkinPath());
+    QFile file(SkinComponent::storedSkinPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -186,38 +186,39 @@ private slots:
 void TestSkin::shippedSettings()
 {
     QWidget owner;
-    TSkinData skin(&owner);
-    QVERIFY(skin.Active());
+    SkinComponent skin(&owner);
+    QVERIFY(skin.isActive());
     QVERIFY(!skin.skinName().isEmpty());
-    QCOMPARE(skin.SkinFormtype(), TSkinData::sfMainform);
-    QCOMPARE(skin.DisableTag(), 99);
-    QVERIFY(skin.skinControls().testFlags(TSkinData::xcButton | TSkinData::xcCombo | TSkinData::xcEdit
-                                          | TSkinData::xcGroupBox | TSkinData::xcStatusBar | TSkinData::xcTab
-                                          | TSkinData::xcScrollbar | TSkinData::xcSystemMenu));
-    QVERIFY(!skin.skinControls().testAnyFlags(TSkinData::xcMenuItem | TSkinData::xcFastReport));
-    QCOMPARE(skin.Options(),
-             TSkinData::SkinOptions(TSkinData::xoPreview | TSkinData::xoToolbarBK | TSkinData::xoCaptionButtonHint));
+    QCOMPARE(skin.skinFormType(), SkinComponent::sfMainform);
+    QCOMPARE(skin.disableTag(), 99);
+    QVERIFY(skin.skinControls().testFlags(SkinComponent::xcButton | SkinComponent::xcCombo | SkinComponent::xcEdit
+                                          | SkinComponent::xcGroupBox | SkinComponent::xcStatusBar
+                                          | SkinComponent::xcTab | SkinComponent::xcScrollbar
+                                          | SkinComponent::xcSystemMenu));
+    QVERIFY(!skin.skinControls().testAnyFlags(SkinComponent::xcMenuItem | SkinComponent::xcFastReport));
+    QCOMPARE(skin.options(), SkinComponent::SkinOptions(SkinComponent::xoPreview | SkinComponent::xoToolbarBK
+                                                        | SkinComponent::xoCaptionButtonHint));
 }
 
 void TestSkin::mainWindowControls()
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->objectName(), u"SkinData1"_s);
-    QCOMPARE(form.findChild<TSkinData *>(u"SkinData1"_s)->parent(), &form);
+    QCOMPARE(form.findChild<SkinComponent *>(u"skinComponent"_s)->objectName(), u"skinComponent"_s);
+    QCOMPARE(form.findChild<SkinComponent *>(u"skinComponent"_s)->parent(), &form);
     // The skin is the application's: every control, and windows yet to come.
-    QVERIFY(TSkinData::isSkinned(&form));
+    QVERIFY(SkinComponent::isSkinned(&form));
     for (QWidget *control : form.findChildren<QWidget *>())
-        QVERIFY2(TSkinData::isSkinned(control), qPrintable(control->objectName()));
-    QCOMPARE(QApplication::palette(), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette);
+        QVERIFY2(SkinComponent::isSkinned(control), qPrintable(control->objectName()));
+    QCOMPARE(QApplication::palette(), form.findChild<SkinComponent *>(u"skinComponent"_s)->skin().palette);
 }
 
 void TestSkin::drawnInTheSkin()
 {
     // The window's face carries the skin's colour; without the skin it is
     // the desktop's button face.
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage skinned = form.grab().toImage();
@@ -232,16 +233,18 @@ void TestSkin::drawnInTheSkin()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     const QColor systemFace = plain.grab().toImage().pixelColor(4, 4);
     QVERIFY2(skinnedFace != systemFace, qPrintable(skinnedFace.name()));
-    QCOMPARE(skinnedFace, form.findChild<TSkinData *>(u"SkinData1"_s)->skin().palette.color(QPalette::Button));
+    QCOMPARE(skinnedFace,
+             form.findChild<SkinComponent *>(u"skinComponent"_s)->skin().palette.color(QPalette::Button));
     // The status bar's band, in its own colour.
-    QCOMPARE(skinned.pixelColor(100, 500), form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.statusFace);
+    QCOMPARE(skinned.pixelColor(100, 500),
+             form.findChild<SkinComponent *>(u"skinComponent"_s)->skin().colours.statusFace);
 }
 
 // The skin owns every colour it shows: a dark desktop changes nothing.
 void TestSkin::sameUnderAnyDesktopPalette()
 {
     const QImage light = [] {
-        TForm1 form;
+        MainWindow form;
         form.show();
         return QTest::qWaitForWindowExposed(&form) ? form.grab().toImage() : QImage();
     }();
@@ -260,7 +263,7 @@ void TestSkin::sameUnderAnyDesktopPalette()
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QApplication::setPalette(dark);
     const QImage underDark = [] {
-        TForm1 form;
+        MainWindow form;
         form.show();
         return QTest::qWaitForWindowExposed(&form) ? form.grab().toImage() : QImage();
     }();
@@ -273,24 +276,24 @@ void TestSkin::sameUnderAnyDesktopPalette()
 // around them in the skin's ring colour, reached with Tab as a user would.
 void TestSkin::focusRings()
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(activateForTest(&form));
-    const QColor ring = form.findChild<TSkinData *>(u"SkinData1"_s)->skin().colours.ring;
+    const QColor ring = form.findChild<SkinComponent *>(u"skinComponent"_s)->skin().colours.ring;
     const auto frameColour = [&form](QWidget *control) {
         const QPoint left = control->mapTo(&form, QPoint(0, control->height() / 2));
         return form.grab().toImage().pixelColor(left);
     };
-    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"pairList"_s)) != ring);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.findChild<QListWidget *>(u"ListBox1"_s));
-    QCOMPARE(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)), ring);
-    QVERIFY(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QListWidget *>(u"pairList"_s));
+    QCOMPARE(frameColour(form.findChild<QListWidget *>(u"pairList"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QPlainTextEdit *>(u"resultPane"_s)) != ring);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.findChild<QPlainTextEdit *>(u"Memo_Info"_s));
-    QCOMPARE(frameColour(form.findChild<QPlainTextEdit *>(u"Memo_Info"_s)), ring);
-    QVERIFY(frameColour(form.findChild<QListWidget *>(u"ListBox1"_s)) != ring);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QPlainTextEdit *>(u"resultPane"_s));
+    QCOMPARE(frameColour(form.findChild<QPlainTextEdit *>(u"resultPane"_s)), ring);
+    QVERIFY(frameColour(form.findChild<QListWidget *>(u"pairList"_s)) != ring);
 }
 
 void TestSkin::contrast_data()
@@ -300,8 +303,8 @@ void TestSkin::contrast_data()
     QTest::addColumn<double>("least"); // 4.5:1 for text, 3:1 for focus rings
 
     QWidget owner;
-    TSkinData skin(&owner);
-    QVERIFY(skin.Active());
+    SkinComponent skin(&owner);
+    QVERIFY(skin.isActive());
     const QPalette &p = skin.skin().palette;
     const SkinPackage::Colours &c = skin.skin().colours;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -394,15 +397,15 @@ void TestSkin::damagedStream()
     {
         // Off without a word, not even on stderr, and before anything is drawn.
         MessageCatcher catcher;
-        TSkinData skin(fixture.window.get(), stream);
-        QVERIFY(!skin.Active());
+        SkinComponent skin(fixture.window.get(), stream);
+        QVERIFY(!skin.isActive());
         fixture.show();
         fixture.window->grab();
         QVERIFY2(catcher.caught.isEmpty(), qPrintable(catcher.caught.join(u'\n')));
         QCOMPARE(QApplication::style(), desktopStyle);
     }
-    QVERIFY(!TSkinData::isSkinned(fixture.window.get()));
-    QVERIFY(!TSkinData::isSkinned(fixture.button));
+    QVERIFY(!SkinComponent::isSkinned(fixture.window.get()));
+    QVERIFY(!SkinComponent::isSkinned(fixture.button));
 
     // Everything keeps working.
     int clicks = 0;
@@ -414,13 +417,13 @@ void TestSkin::damagedStream()
 void TestSkin::otherWindowsAndMessageBoxes()
 {
     Fixture owner;
-    TSkinData skin(owner.window.get());
+    SkinComponent skin(owner.window.get());
     owner.show();
 
     Fixture other;
     other.show();
-    QVERIFY(TSkinData::isSkinned(other.window.get()));
-    QVERIFY(TSkinData::isSkinned(other.button));
+    QVERIFY(SkinComponent::isSkinned(other.window.get()));
+    QVERIFY(SkinComponent::isSkinned(other.button));
 
     // The error box of a handler that throws is skinned too, OK button
     // included, and in the skin's colours.
@@ -431,8 +434,8 @@ void TestSkin::otherWindowsAndMessageBoxes()
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        boxSkinned = TSkinData::isSkinned(box);
-        okSkinned = box->button(QMessageBox::Ok) && TSkinData::isSkinned(box->button(QMessageBox::Ok));
+        boxSkinned = SkinComponent::isSkinned(box);
+        okSkinned = box->button(QMessageBox::Ok) && SkinComponent::isSkinned(box->button(QMessageBox::Ok));
         boxFace = box->grab().toImage().pixelColor(2, 2);
         box->accept();
     });
@@ -445,15 +448,15 @@ void TestSkin::otherWindowsAndMessageBoxes()
 void TestSkin::onlyThisForm()
 {
     Fixture owner;
-    TSkinData skin(owner.window.get(), QByteArray(), TSkinData::sfOnlyThisForm);
+    SkinComponent skin(owner.window.get(), QByteArray(), SkinComponent::sfOnlyThisForm);
     owner.show();
     Fixture other;
     other.show();
-    QVERIFY(TSkinData::isSkinned(owner.window.get()));
-    QVERIFY(TSkinData::isSkinned(owner.button));
-    QVERIFY(!TSkinData::isSkinned(owner.taggedButton));
-    QVERIFY(!TSkinData::isSkinned(other.window.get()));
-    QVERIFY(!TSkinData::isSkinned(other.button));
+    QVERIFY(SkinComponent::isSkinned(owner.window.get()));
+    QVERIFY(SkinComponent::isSkinned(owner.button));
+    QVERIFY(!SkinComponent::isSkinned(owner.taggedButton));
+    QVERIFY(!SkinComponent::isSkinned(other.window.get()));
+    QVERIFY(!SkinComponent::isSkinned(other.button));
 }
 
 void TestSkin::disableTag()
@@ -461,15 +464,15 @@ void TestSkin::disableTag()
     const QPalette desktopPalette = QApplication::palette();
     const QString desktopStyle = QApplication::style()->name();
     Fixture fixture;
-    TSkinData skin(fixture.window.get());
+    SkinComponent skin(fixture.window.get());
     fixture.show();
-    QVERIFY(TSkinData::isSkinned(fixture.button));
-    QVERIFY(!TSkinData::isSkinned(fixture.taggedButton));
+    QVERIFY(SkinComponent::isSkinned(fixture.button));
+    QVERIFY(!SkinComponent::isSkinned(fixture.taggedButton));
     QCOMPARE(fixture.taggedButton->style()->name(), desktopStyle);
     QCOMPARE(fixture.taggedButton->palette(), desktopPalette);
     QCOMPARE(fixture.button->palette(), skin.skin().palette);
     // A tagged list keeps its scroll bars in the desktop's look as well.
-    QVERIFY(!TSkinData::isSkinned(fixture.taggedList->verticalScrollBar()));
+    QVERIFY(!SkinComponent::isSkinned(fixture.taggedList->verticalScrollBar()));
     QCOMPARE(fixture.taggedList->verticalScrollBar()->palette(), desktopPalette);
 }
 
@@ -477,15 +480,15 @@ void TestSkin::taggedWindowIsLeftAlone()
 {
     const QPalette desktopPalette = QApplication::palette();
     Fixture owner;
-    TSkinData skin(owner.window.get());
+    SkinComponent skin(owner.window.get());
     owner.show();
 
     Fixture tagged;
     tagged.window->setProperty("Tag", 99);
     tagged.show();
-    QVERIFY(!TSkinData::isSkinned(tagged.window.get()));
-    QVERIFY(!TSkinData::isSkinned(tagged.button));
-    QVERIFY(!TSkinData::isSkinned(tagged.label));
+    QVERIFY(!SkinComponent::isSkinned(tagged.window.get()));
+    QVERIFY(!SkinComponent::isSkinned(tagged.button));
+    QVERIFY(!SkinComponent::isSkinned(tagged.label));
     QCOMPARE(tagged.label->palette(), desktopPalette);
 }
 
@@ -512,15 +515,15 @@ void TestSkin::desktopLookComesBack()
     QVERIFY(!desktopStyle.isEmpty());
     {
         QWidget owner;
-        std::vector<std::unique_ptr<TSkinData>> skins;
+        std::vector<std::unique_ptr<SkinComponent>> skins;
         for (int i = 0; i < components; ++i)
-            skins.push_back(std::make_unique<TSkinData>(&owner));
-        QVERIFY(TSkinData::isSkinned(&owner));
+            skins.push_back(std::make_unique<SkinComponent>(&owner));
+        QVERIFY(SkinComponent::isSkinned(&owner));
         if (!firstGoesFirst)
             std::reverse(skins.begin(), skins.end());
         while (skins.size() > 1) {
             skins.erase(skins.begin());
-            QVERIFY(TSkinData::isSkinned(&owner));
+            QVERIFY(SkinComponent::isSkinned(&owner));
             QVERIFY(qobject_cast<const SkinStyle *>(QApplication::style()));
         }
     }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "textprimitives.h"
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 #include <QTest>
 
@@ -178,7 +178,7 @@ void TestTextPrimitives::takeLeft()
     QFETCH(QString, text);
     QFETCH(int, count);
     QFETCH(QString, expected);
-    QCOMPARE(TakeLeft(text, quint16(count)), expected);
+    QCOMPARE(leftCharacters(text, quint16(count)), expected);
 }
 
 void TestTextPrimitives::splitText_data()
@@ -211,7 +211,7 @@ void TestTextPrimitives::splitText()
     QFETCH(QString, text);
     QFETCH(QString, delimiter);
     QFETCH(QStringList, expected);
-    QCOMPARE(SplitText(text, delimiter), expected);
+    QCOMPARE(splitAtDelimiter(text, delimiter), expected);
 }
 
 void TestTextPrimitives::splitTextFirst_data()
@@ -239,14 +239,14 @@ void TestTextPrimitives::splitTextFirst_data()
     QTest::newRow("two at an empty delimiter") << u"ab"_s << QString() << 2;
 }
 
-// The items are those of SplitText, cut to the count.
+// The items are those of splitAtDelimiter, cut to the count.
 void TestTextPrimitives::splitTextFirst()
 {
     QFETCH(QString, text);
     QFETCH(QString, delimiter);
     QFETCH(int, maxItems);
-    const QStringList all = SplitText(text, delimiter);
-    QCOMPARE(SplitTextFirst(text, delimiter, maxItems), all.first(qBound(0, maxItems, int(all.size()))));
+    const QStringList all = splitAtDelimiter(text, delimiter);
+    QCOMPARE(firstItemsSplitAtDelimiter(text, delimiter, maxItems), all.first(qBound(0, maxItems, int(all.size()))));
 }
 
 void TestTextPrimitives::columns_data()

@@ -428,7 +428,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     // A plain QWidget window reaches screen readers as a nameless filler; as
     // a frame its caption is announced as the window title, and so is each
     // new one.
-    if (className == u"TForm1"_s)
+    if (className == u"MainWindow"_s)
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == u"Announcer"_s)
         return new QAccessibleWidget(widget, QAccessible::Notification);

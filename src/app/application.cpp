@@ -112,7 +112,7 @@ Application::Application(int &argc, char **argv)
 
     // The application icon, for the window and its task-bar entry. Each size
     // is decoded when added, so the window starts with the 32-pixel one and
-    // the others follow its first frame (see Run).
+    // the others follow its first frame (see run()).
     setWindowIcon(applicationIcon(false));
     m_chineseFaceMissing = applyChineseFace().isEmpty();
     // The whole program speaks Chinese, whatever the locale: Qt's own words
@@ -130,21 +130,21 @@ Application::Application(int &argc, char **argv)
 Application::~Application()
 {
     // The main window goes with the application object.
-    delete m_mainForm;
+    delete m_mainWindow;
 }
 
-void Application::Initialize()
+void Application::initialize()
 {
     // The main window has its own task-bar entry on every Qt platform, and
     // closing it ends the program.
     setQuitOnLastWindowClosed(true);
 }
 
-int Application::Run()
+int Application::run()
 {
-    if (m_mainForm) {
-        m_mainForm->installEventFilter(this);
-        m_mainForm->show();
+    if (m_mainWindow) {
+        m_mainWindow->installEventFilter(this);
+        m_mainWindow->show();
     }
     if (m_chineseFaceMissing)
         warnOfMissingChineseFace();
@@ -158,7 +158,7 @@ void Application::warnOfMissingChineseFace()
     fflush(stderr);
     // Window-modal and not waited for: the program runs on behind it. Its
     // button says OK itself, since Qt's Chinese word for it would be boxes.
-    auto *box = new QMessageBox(QMessageBox::Warning, u"Tirmuna"_s, notice, QMessageBox::NoButton, m_mainForm);
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Tirmuna"_s, notice, QMessageBox::NoButton, m_mainWindow);
     box->setObjectName(u"MissingFontBox"_s);
     box->addButton(u"OK"_s, QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -167,8 +167,8 @@ void Application::warnOfMissingChineseFace()
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mainForm && event->type() == QEvent::Paint) {
-        m_mainForm->removeEventFilter(this);
+    if (watched == m_mainWindow && event->type() == QEvent::Paint) {
+        m_mainWindow->removeEventFilter(this);
         // Queued, so that the frame being painted reaches the screen first.
         QTimer::singleShot(0, this, [this] { setWindowIcon(applicationIcon(true)); });
     }

@@ -59,17 +59,17 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    void Initialize();
+    void initialize();
 
     template <typename Form>
-    void CreateForm(Form *&reference)
+    void createMainWindow(Form *&reference)
     {
         reference = new Form;
-        if (!m_mainForm)
-            m_mainForm = reference;
+        if (!m_mainWindow)
+            m_mainWindow = reference;
     }
 
-    int Run();
+    int run();
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -79,6 +79,6 @@ protected:
 private:
     void warnOfMissingChineseFace();
 
-    QWidget *m_mainForm = nullptr;
+    QWidget *m_mainWindow = nullptr;
     bool m_chineseFaceMissing = false;
 };

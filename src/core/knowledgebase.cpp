@@ -4,7 +4,7 @@
 #include "knowledgebase.h"
 
 #include "textprimitives.h"
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 #include <QFile>
 
@@ -33,7 +33,7 @@ KnowledgeBase::KnowledgeBase(const QStringList &lines)
 {
     m_heads.reserve(m_lines.size());
     for (const QString &line : m_lines)
-        m_heads.append(Text::upperCase(TakeLeft(line, HeadLength)));
+        m_heads.append(Text::upperCase(leftCharacters(line, HeadLength)));
 }
 
 const KnowledgeBase &KnowledgeBase::builtIn()

@@ -4,7 +4,7 @@
 #include "pairsearch.h"
 
 #include "textprimitives.h"
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ SearchResult pairSearch(const KnowledgeBase &base, const QString &query)
 
     QString reversed;
     if (Text::find(Joiner, q) > 0) {
-        const QStringList pieces = SplitTextFirst(q, Joiner, 2);
+        const QStringList pieces = firstItemsSplitAtDelimiter(q, Joiner, 2);
         // Item 0 is the first food with its "+"; item 1 keeps a trailing "+"
         // when there are more than two foods, so three foods give "B++A".
         reversed = pieces.at(1) + Joiner + Text::replaceEvery(pieces.at(0), Joiner, u"");

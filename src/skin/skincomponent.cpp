@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tirmuna developers
 // SPDX-License-Identifier: MIT
 
-#include "skindata.h"
+#include "skincomponent.h"
 
 #include "skinstyle.h"
 
@@ -72,12 +72,12 @@ DesktopLook &desktopLook()
 
 } // namespace
 
-QString TSkinData::storedSkinPath()
+QString SkinComponent::storedSkinPath()
 {
     return u":/skins/celadon.skin"_s;
 }
 
-TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType formType)
+SkinComponent::SkinComponent(QWidget *owner, const QByteArray &stream, SkinFormType formType)
     : QObject(owner)
     , m_owner(owner)
     , m_formType(formType)
@@ -114,7 +114,7 @@ TSkinData::TSkinData(QWidget *owner, const QByteArray &stream, SkinFormType form
     qApp->installEventFilter(this);
 }
 
-TSkinData::~TSkinData()
+SkinComponent::~SkinComponent()
 {
     qApp->removeEventFilter(this);
     // The desktop's look comes back with the last component gone.
@@ -124,7 +124,7 @@ TSkinData::~TSkinData()
     }
 }
 
-bool TSkinData::load(const QByteArray &stream)
+bool SkinComponent::load(const QByteArray &stream)
 {
     // A damaged, oversized or unusable skin switches skinning off without a
     // word, not even on stderr.
@@ -132,7 +132,7 @@ bool TSkinData::load(const QByteArray &stream)
     return !package.isNull() && SkinPackage::read(package, &m_skin).isEmpty();
 }
 
-void TSkinData::skinApplication()
+void SkinComponent::skinApplication()
 {
     // The application's style and palette reach every window, pop-ups and
     // message boxes included, which a window's own style would not.
@@ -145,17 +145,17 @@ void TSkinData::skinApplication()
     QToolTip::setPalette(m_skin.palette);
 }
 
-int TSkinData::tagOf(const QObject *object)
+int SkinComponent::tagOf(const QObject *object)
 {
     return object->property("Tag").toInt();
 }
 
-bool TSkinData::isSkinned(const QWidget *widget)
+bool SkinComponent::isSkinned(const QWidget *widget)
 {
     return qobject_cast<const SkinStyle *>(widget->style()) != nullptr;
 }
 
-bool TSkinData::eventFilter(QObject *watched, QEvent *event)
+bool SkinComponent::eventFilter(QObject *watched, QEvent *event)
 {
     // Shown comes just before activation and before the first paint, so a
     // window never flashes in another look first.
@@ -170,14 +170,14 @@ bool TSkinData::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void TSkinData::skinWindow(QWidget *window)
+void SkinComponent::skinWindow(QWidget *window)
 {
     const bool thisFormOnly = m_formType == sfOnlyThisForm;
     if (thisFormOnly && window != m_owner)
         return;
     const bool preview =
         QString::fromLatin1(window->metaObject()->className()).contains(u"preview"_s, Qt::CaseInsensitive);
-    if (tagOf(window) == DisableTag() || (preview && !m_options.testFlag(xoPreview))) {
+    if (tagOf(window) == disableTag() || (preview && !m_options.testFlag(xoPreview))) {
         if (!thisFormOnly)
             setLook(window, desktopStyle(), everyRoleOf(m_desktopPalette));
         return;
@@ -185,12 +185,12 @@ void TSkinData::skinWindow(QWidget *window)
     if (thisFormOnly)
         setLook(window, m_style, m_skin.palette);
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->window() == window && tagOf(control) == DisableTag())
+        if (control->window() == window && tagOf(control) == disableTag())
             setLook(control, desktopStyle(), everyRoleOf(m_desktopPalette));
     }
 }
 
-void TSkinData::setLook(QWidget *widget, QStyle *style, const QPalette &palette)
+void SkinComponent::setLook(QWidget *widget, QStyle *style, const QPalette &palette)
 {
     // A widget's style does not pass to its children (the scroll bars of a
     // list, the tab bar of a page control): each gets it.
@@ -199,7 +199,7 @@ void TSkinData::setLook(QWidget *widget, QStyle *style, const QPalette &palette)
     widget->setPalette(palette);
 }
 
-QStyle *TSkinData::desktopStyle()
+QStyle *SkinComponent::desktopStyle()
 {
     if (!m_desktopStyle) {
         m_desktopStyle = QStyleFactory::create(m_desktopStyleName);

@@ -4,7 +4,7 @@
 #pragma once
 
 // The main window. Its constructor builds every control from the fixed window
-// definition (layout, captions, the pair list), then runs FormCreate, which
+// definition (layout, captions, the pair list), then runs showStartState, which
 // fills in the caption, the first tab and the status line. Everything after
 // that happens in the handlers below. The knowledge base and the version are
 // the core library's; the window keeps no copy of either.
@@ -17,7 +17,7 @@
 class Announcer;
 class DefaultButtonRule;
 class PanelStatusBar;
-class TSkinData;
+class SkinComponent;
 class UrlOpener;
 struct SearchResult;
 class QComboBox;
@@ -32,13 +32,13 @@ class QTabWidget;
 inline constexpr QStringView AppId = u"Nalvoro";
 inline constexpr QStringView AppTitle = u"Tirmuna";
 
-class TForm1 final : public QWidget
+class MainWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Takes over the opener the web links hand their URL to.
     void setUrlOpener(std::unique_ptr<UrlOpener> opener);
@@ -47,30 +47,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    PanelStatusBar *StatusBar1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr;
-    QWidget *TabSheet2 = nullptr;
-    QLabel *Label1 = nullptr;
-    TSkinData *SkinData1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QPlainTextEdit *Memo_Info = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button_Search = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Button4 = nullptr;
+    PanelStatusBar *m_statusBar = nullptr;
+    QPushButton *m_quitButton = nullptr;
+    QPushButton *m_updateButton = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_lookupPage = nullptr;
+    QWidget *m_aboutPage = nullptr;
+    QLabel *m_aboutText = nullptr;
+    SkinComponent *m_skinComponent = nullptr;
+    QGroupBox *m_pairsAndResultBox = nullptr;
+    QListWidget *m_pairList = nullptr;
+    QPlainTextEdit *m_resultPane = nullptr;
+    QGroupBox *m_queryRow = nullptr;
+    QComboBox *m_queryBox = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QLabel *m_queryHint = nullptr;
+    QPushButton *m_moreQueriesButton = nullptr;
 
-    void FormCreate(QObject *Sender);
-    void Button1Click(QObject *Sender);
-    void Button2Click(QObject *Sender);
-    void ListBox1Click(QObject *Sender);
-    void Button_SearchClick(QObject *Sender);
-    void ComboBox1KeyPress(QObject *Sender, QChar &Key);
-    void Button4Click(QObject *Sender);
+    void showStartState(QObject *source);
+    void quit(QObject *source);
+    void openUpdatePage(QObject *source);
+    void showSelectedPairLine(QObject *source);
+    void search(QObject *source);
+    void queryBoxKeyPressed(QObject *source, QChar &key);
+    void openMoreQueriesPage(QObject *source);
 
     void setupWindow();
     void setupBottomRow();

@@ -7,7 +7,7 @@
 #include "application.h"
 #include "dllsearch.h"
 #include "startupguard.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 
 int main(int argc, char *argv[])
 {
@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     Application app(qtArgc, argv);
     Startup::displayOpened();
-    app.Initialize();
-    TForm1 *mainWindow = nullptr;
-    app.CreateForm(mainWindow);
-    return app.Run();
+    app.initialize();
+    MainWindow *mainWindow = nullptr;
+    app.createMainWindow(mainWindow);
+    return app.run();
 }

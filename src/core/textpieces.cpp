@@ -1,23 +1,23 @@
 // SPDX-FileCopyrightText: 2026 Tirmuna developers
 // SPDX-License-Identifier: MIT
 
-#include "Unit_Kelvane_Function.h"
+#include "textpieces.h"
 
 #include "textprimitives.h"
 
 #include <limits>
 
-QString TakeLeft(const QString &text, quint16 count)
+QString leftCharacters(const QString &text, quint16 count)
 {
     return Text::substring(text, 1, count);
 }
 
-QStringList SplitText(const QString &text, const QString &delimiter)
+QStringList splitAtDelimiter(const QString &text, const QString &delimiter)
 {
-    return SplitTextFirst(text, delimiter, std::numeric_limits<qsizetype>::max());
+    return firstItemsSplitAtDelimiter(text, delimiter, std::numeric_limits<qsizetype>::max());
 }
 
-QStringList SplitTextFirst(const QString &text, const QString &delimiter, qsizetype maxItems)
+QStringList firstItemsSplitAtDelimiter(const QString &text, const QString &delimiter, qsizetype maxItems)
 {
     QStringList items;
     if (text.isEmpty() || maxItems <= 0)

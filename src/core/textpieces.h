@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The first count characters of text, or all of it when it is shorter.
-QString TakeLeft(const QString &text, quint16 count);
+QString leftCharacters(const QString &text, quint16 count);
 
 // Splits text at every occurrence of delimiter. With a one-character
 // delimiter each item but the last keeps the delimiter that ended it ("A+B"
@@ -16,9 +16,9 @@ QString TakeLeft(const QString &text, quint16 count);
 // the item L - 1 characters early: a two-character one leaves none of itself
 // in the item, a three-character one also drops the character before it. An
 // empty text gives no items at all. The list is the caller's.
-QStringList SplitText(const QString &text, const QString &delimiter);
+QStringList splitAtDelimiter(const QString &text, const QString &delimiter);
 
-// The first maxItems items of SplitText(text, delimiter), or all of them when
+// The first maxItems items of splitAtDelimiter(text, delimiter), or all of them when
 // there are fewer, without building the rest: a pasted query may hold a
 // million delimiters of which the search reads two.
-QStringList SplitTextFirst(const QString &text, const QString &delimiter, qsizetype maxItems);
+QStringList firstItemsSplitAtDelimiter(const QString &text, const QString &delimiter, qsizetype maxItems);

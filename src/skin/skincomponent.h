@@ -12,7 +12,7 @@
 // (message boxes, the query box's drop-down list, context menus and tooltips
 // included) is drawn in the skin; serving only its own window, it skins that
 // window when it is first shown. Controls and windows whose Tag is
-// DisableTag get the desktop's own style and palette back.
+// disableTag get the desktop's own style and palette back.
 
 #include "skinpackage.h"
 
@@ -27,7 +27,7 @@
 class QStyle;
 class QWidget;
 
-class TSkinData final : public QObject
+class SkinComponent final : public QObject
 {
     Q_OBJECT
 
@@ -70,18 +70,19 @@ public:
     static QString storedSkinPath();
 
     // Loads the skin from stream; a null stream means the stored skin.
-    explicit TSkinData(QWidget *owner, const QByteArray &stream = QByteArray(), SkinFormType formType = sfMainform);
-    ~TSkinData() override;
+    explicit SkinComponent(QWidget *owner, const QByteArray &stream = QByteArray(),
+                           SkinFormType formType = sfMainform);
+    ~SkinComponent() override;
 
     // The settings of the program's window definition.
-    bool Active() const { return m_active; }
-    SkinFormType SkinFormtype() const { return m_formType; }
-    int DisableTag() const { return 99; }
+    bool isActive() const { return m_active; }
+    SkinFormType skinFormType() const { return m_formType; }
+    int disableTag() const { return 99; }
     SkinControls skinControls() const { return m_controls; }
-    SkinOptions Options() const { return m_options; }
+    SkinOptions options() const { return m_options; }
     QString skinName() const { return m_skin.name; }
 
-    // The skin as loaded; meaningful only while Active().
+    // The skin as loaded; meaningful only while isActive().
     const SkinPackage::Skin &skin() const { return m_skin; }
 
     // Tag of a widget: the "Tag" dynamic property, 0 when unset.
@@ -113,5 +114,5 @@ private:
     QSet<const QWidget *> m_seenWindows;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TSkinData::SkinControls)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TSkinData::SkinOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinComponent::SkinControls)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinComponent::SkinOptions)

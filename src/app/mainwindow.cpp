@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tirmuna developers
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include "accessibility.h"
 #include "application.h"
@@ -13,7 +13,7 @@
 #include "panelstatusbar.h"
 #include "publisher.h"
 #include "querybox.h"
-#include "skindata.h"
+#include "skincomponent.h"
 #include "tabbuttonstyle.h"
 #include "urlopener.h"
 #include "version.h"
@@ -110,7 +110,7 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
     , m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
@@ -124,24 +124,24 @@ TForm1::TForm1(QWidget *parent)
     setupAccessibleNames();
     connectHandlers();
 
-    runHandler([this] { FormCreate(this); });
+    runHandler([this] { showStartState(this); });
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The skin goes first, while every control it hands back to the
     // desktop's look still stands.
-    delete SkinData1;
+    delete m_skinComponent;
 }
 
-void TForm1::setUrlOpener(std::unique_ptr<UrlOpener> opener)
+void MainWindow::setUrlOpener(std::unique_ptr<UrlOpener> opener)
 {
     m_urlOpener = std::move(opener);
 }
 
-void TForm1::setupWindow()
+void MainWindow::setupWindow()
 {
-    setObjectName(u"Form1"_s);
+    setObjectName(u"mainWindow"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
@@ -155,190 +155,190 @@ void TForm1::setupWindow()
     m_buttonRule = new DefaultButtonRule(this);
     m_announcer = new Announcer(this);
 
-    SkinData1 = new TSkinData(this);
-    SkinData1->setObjectName(u"SkinData1"_s);
+    m_skinComponent = new SkinComponent(this);
+    m_skinComponent->setObjectName(u"skinComponent"_s);
 }
 
-void TForm1::setupStatusBar()
+void MainWindow::setupStatusBar()
 {
-    StatusBar1 = new PanelStatusBar({200, 200}, this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
+    m_statusBar = new PanelStatusBar({200, 200}, this);
+    m_statusBar->setObjectName(u"statusBar"_s);
     // The desktop's status-bar size, in the window's face.
-    StatusBar1->setFont(QApplication::font("QStatusBar"));
-    fitFontToHeight(StatusBar1, StatusBarHeight);
-    StatusBar1->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
+    m_statusBar->setFont(QApplication::font("QStatusBar"));
+    fitFontToHeight(m_statusBar, StatusBarHeight);
+    m_statusBar->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
 }
 
-void TForm1::setupBottomRow()
+void MainWindow::setupBottomRow()
 {
-    Button1 = makeButton(u"Button1"_s, u"退出"_s, this, {516, 458, 75, 25});
+    m_quitButton = makeButton(u"quitButton"_s, u"退出"_s, this, {516, 458, 75, 25});
 
-    Button2 = makeButton(u"Button2"_s, u"软件更新"_s, this, {426, 458, 75, 25});
-    Button4 = makeButton(u"Button4"_s, u"更多查询"_s, this, {336, 458, 75, 25});
+    m_updateButton = makeButton(u"updateButton"_s, u"软件更新"_s, this, {426, 458, 75, 25});
+    m_moreQueriesButton = makeButton(u"moreQueriesButton"_s, u"更多查询"_s, this, {336, 458, 75, 25});
 }
 
-void TForm1::setupPages()
+void MainWindow::setupPages()
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->setGeometry(0, 0, ClientWidth, 452);
-    PageControl1->tabBar()->setObjectName(u"PageControl1Tabs"_s);
-    PageControl1->setDocumentMode(true);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(u"pages"_s);
+    m_pages->setGeometry(0, 0, ClientWidth, 452);
+    m_pages->tabBar()->setObjectName(u"pageTabs"_s);
+    m_pages->setDocumentMode(true);
     // Tabs drawn as buttons, the current one pressed in: the skin's style
     // draws them so, and without a skin the desktop's buttons stand in.
-    if (!SkinData1->Active()) {
+    if (!m_skinComponent->isActive()) {
         auto *tabStyle = new TabButtonStyle;
-        tabStyle->setParent(PageControl1);
-        PageControl1->tabBar()->setStyle(tabStyle);
+        tabStyle->setParent(m_pages);
+        m_pages->tabBar()->setStyle(tabStyle);
     }
-    PageControl1->tabBar()->setDrawBase(false);
+    m_pages->tabBar()->setDrawBase(false);
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(u"TabSheet1"_s);
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(u"TabSheet2"_s);
-    PageControl1->addTab(TabSheet1, QString());
-    PageControl1->addTab(TabSheet2, u"关于"_s);
+    m_lookupPage = new QWidget;
+    m_lookupPage->setObjectName(u"lookupPage"_s);
+    m_aboutPage = new QWidget;
+    m_aboutPage->setObjectName(u"aboutPage"_s);
+    m_pages->addTab(m_lookupPage, QString());
+    m_pages->addTab(m_aboutPage, u"关于"_s);
 
     setupLookupPage();
     setupAboutPage();
-    PageControl1->setCurrentIndex(0);
+    m_pages->setCurrentIndex(0);
 }
 
-void TForm1::setupLookupPage()
+void MainWindow::setupLookupPage()
 {
-    auto *pageLayout = new QVBoxLayout(TabSheet1);
+    auto *pageLayout = new QVBoxLayout(m_lookupPage);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
 
-    GroupBox2 = new QGroupBox(TabSheet1);
-    GroupBox2->setObjectName(u"GroupBox2"_s);
-    GroupBox2->setFixedHeight(51);
-    pageLayout->addWidget(GroupBox2);
+    m_queryRow = new QGroupBox(m_lookupPage);
+    m_queryRow->setObjectName(u"queryRow"_s);
+    m_queryRow->setFixedHeight(51);
+    pageLayout->addWidget(m_queryRow);
 
-    Label2 = new QLabel(u"如：“猪肉”或“柿子和螃蟹”"_s, GroupBox2);
-    Label2->setObjectName(u"Label2"_s);
-    Label2->setGeometry(118, 21, 182, 19);
+    m_queryHint = new QLabel(u"如：“猪肉”或“柿子和螃蟹”"_s, m_queryRow);
+    m_queryHint->setObjectName(u"queryHint"_s);
+    m_queryHint->setGeometry(118, 21, 182, 19);
 
-    ComboBox1 = new QueryBox(GroupBox2);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->setEditable(true);
+    m_queryBox = new QueryBox(m_queryRow);
+    m_queryBox->setObjectName(u"queryBox"_s);
+    m_queryBox->setEditable(true);
     // Enter must never turn the typed query into a list item.
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(303, 17, 199, 27);
+    m_queryBox->setInsertPolicy(QComboBox::NoInsert);
+    m_queryBox->setGeometry(303, 17, 199, 27);
 
-    Button_Search = makeButton(u"Button_Search"_s, u"查询"_s, GroupBox2, {508, 17, 75, 25});
+    m_searchButton = makeButton(u"searchButton"_s, u"查询"_s, m_queryRow, {508, 17, 75, 25});
 
-    GroupBox1 = new QGroupBox(TabSheet1);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    pageLayout->addWidget(GroupBox1, 1);
+    m_pairsAndResultBox = new QGroupBox(m_lookupPage);
+    m_pairsAndResultBox->setObjectName(u"pairsAndResultBox"_s);
+    pageLayout->addWidget(m_pairsAndResultBox, 1);
 
-    auto *boxLayout = new QHBoxLayout(GroupBox1);
+    auto *boxLayout = new QHBoxLayout(m_pairsAndResultBox);
     boxLayout->setContentsMargins(2, 21, 2, 2);
     boxLayout->setSpacing(0);
 
-    ListBox1 = new PairListBox(GroupBox1);
-    ListBox1->setObjectName(u"ListBox1"_s);
-    ListBox1->setFixedWidth(159);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new PairRowDelegate(PairRowHeight, ListBox1));
-    ListBox1->addItems(KnowledgeBase::builtInPairLabels());
-    boxLayout->addWidget(ListBox1);
+    m_pairList = new PairListBox(m_pairsAndResultBox);
+    m_pairList->setObjectName(u"pairList"_s);
+    m_pairList->setFixedWidth(159);
+    m_pairList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pairList->setUniformItemSizes(true);
+    m_pairList->setItemDelegate(new PairRowDelegate(PairRowHeight, m_pairList));
+    m_pairList->addItems(KnowledgeBase::builtInPairLabels());
+    boxLayout->addWidget(m_pairList);
 
     // A screen reader reads a row by its pair, then the reason its line
     // gives, so the pair is said once; the pane still shows the whole line.
     const QStringList &lines = KnowledgeBase::builtIn().lines();
-    for (int i = 0; i < ListBox1->count(); ++i)
-        ListBox1->item(i)->setData(Qt::AccessibleDescriptionRole, pairRowReason(lines.at(i)));
+    for (int i = 0; i < m_pairList->count(); ++i)
+        m_pairList->item(i)->setData(Qt::AccessibleDescriptionRole, pairRowReason(lines.at(i)));
 
-    Memo_Info = new MemoEdit(GroupBox1);
-    Memo_Info->setObjectName(u"Memo_Info"_s);
+    m_resultPane = new MemoEdit(m_pairsAndResultBox);
+    m_resultPane->setObjectName(u"resultPane"_s);
     // Its own 15-pixel face follows the first frame (see eventFilter): the
     // pane starts empty, so the first frame looks the same and lays out and
     // loads one face less.
     installEventFilter(this);
-    Memo_Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo_Info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    boxLayout->addWidget(Memo_Info, 1);
+    m_resultPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_resultPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_resultPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    boxLayout->addWidget(m_resultPane, 1);
 }
 
-void TForm1::setupAboutPage()
+void MainWindow::setupAboutPage()
 {
-    Label1 = new QLabel(Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s, TabSheet2);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(152, 152, 329, 33);
+    m_aboutText = new QLabel(Publisher::siteName() + u' ' + Publisher::host() + u"      我为人人 人人为我"_s,
+                             m_aboutPage);
+    m_aboutText->setObjectName(u"aboutText"_s);
+    m_aboutText->setTextFormat(Qt::PlainText);
+    m_aboutText->setWordWrap(true);
+    m_aboutText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_aboutText->setGeometry(152, 152, 329, 33);
 }
 
-void TForm1::setupFocus()
+void MainWindow::setupFocus()
 {
     // Siblings by their place in the tab order, a container's children where
     // the container stands.
     // The container itself takes no part in the chain: as the tab bar's
     // focus proxy Tab would land on it again after the last button. Its tab
     // bar stands for it.
-    PageControl1->setFocusProxy(nullptr);
-    PageControl1->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> order = {Button1,   Button2,   PageControl1->tabBar(), ListBox1,
-                                    Memo_Info, ComboBox1, Button_Search,          Button4};
+    m_pages->setFocusProxy(nullptr);
+    m_pages->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget *> order = {m_quitButton, m_updateButton, m_pages->tabBar(), m_pairList,
+                                    m_resultPane, m_queryBox,     m_searchButton,    m_moreQueriesButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    Button1->setFocus(Qt::OtherFocusReason);
+    m_quitButton->setFocus(Qt::OtherFocusReason);
 }
 
 // A control showing a text of its own (a label, a status panel, a tab) is
 // named by that text, as Qt does when no name is set; the others are named
 // here.
-void TForm1::setupAccessibleNames()
+void MainWindow::setupAccessibleNames()
 {
     // The status bar and the box around the list and the pane stay unnamed:
     // a screen reader says the status bar's role word and then its line, and
     // passes a nameless box by instead of announcing it on the way in.
     const QList<std::pair<QWidget *, QString>> names = {
-        {Button1, u"退出"_s},          {Button2, u"软件更新"_s},
-        {PageControl1, u"页面"_s},     {PageControl1->tabBar(), u"页面标签"_s},
-        {TabSheet1, u"查询页"_s},      {TabSheet2, u"关于页"_s},
-        {ListBox1, u"食物搭配列表"_s}, {Memo_Info, u"查询结果"_s},
-        {GroupBox2, u"查询"_s},        {ComboBox1, u"要查询的食物"_s},
-        {Button_Search, u"查询"_s},    {Button4, u"更多查询"_s},
+        {m_quitButton, u"退出"_s},          {m_updateButton, u"软件更新"_s}, {m_pages, u"页面"_s},
+        {m_pages->tabBar(), u"页面标签"_s}, {m_lookupPage, u"查询页"_s},     {m_aboutPage, u"关于页"_s},
+        {m_pairList, u"食物搭配列表"_s},    {m_resultPane, u"查询结果"_s},   {m_queryRow, u"查询"_s},
+        {m_queryBox, u"要查询的食物"_s},    {m_searchButton, u"查询"_s},     {m_moreQueriesButton, u"更多查询"_s},
     };
     for (const auto &[widget, name] : names)
         widget->setAccessibleName(name);
     // The box says its name, its text and its hint. The edit inside it that
     // takes the typing stays unnamed: Orca reads an empty box by its edit's
     // name as if it were the box's text, which said the name twice.
-    ComboBox1->setAccessibleDescription(Label2->text());
+    m_queryBox->setAccessibleDescription(m_queryHint->text());
 }
 
-void TForm1::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { runHandler([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { runHandler([this] { Button2Click(Button2); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(Button4); }); });
-    connect(Button_Search, &QPushButton::clicked, this,
-            [this] { runHandler([this] { Button_SearchClick(Button_Search); }); });
+    connect(m_quitButton, &QPushButton::clicked, this, [this] { runHandler([this] { quit(m_quitButton); }); });
+    connect(m_updateButton, &QPushButton::clicked, this,
+            [this] { runHandler([this] { openUpdatePage(m_updateButton); }); });
+    connect(m_moreQueriesButton, &QPushButton::clicked, this,
+            [this] { runHandler([this] { openMoreQueriesPage(m_moreQueriesButton); }); });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { runHandler([this] { search(m_searchButton); }); });
     // A click on the row already selected shows its line again, like any selection.
-    const auto listClick = [this] { runHandler([this] { ListBox1Click(ListBox1); }); };
-    connect(ListBox1, &QListWidget::currentRowChanged, this, listClick);
-    connect(ListBox1, &QListWidget::clicked, this, listClick);
-    ComboBox1->installEventFilter(this);
-    PageControl1->tabBar()->installEventFilter(this);
+    const auto listClick = [this] { runHandler([this] { showSelectedPairLine(m_pairList); }); };
+    connect(m_pairList, &QListWidget::currentRowChanged, this, listClick);
+    connect(m_pairList, &QListWidget::clicked, this, listClick);
+    m_queryBox->installEventFilter(this);
+    m_pages->tabBar()->installEventFilter(this);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Paint) {
         removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { Memo_Info->setFont(windowFont(15)); });
+        QTimer::singleShot(0, this, [this] { m_resultPane->setFont(windowFont(15)); });
     }
     // Tabbing onto the page tabs reads the current tab, as moving between them does.
-    if (watched == PageControl1->tabBar() && event->type() == QEvent::FocusIn)
-        Accessibility::focusChildAfterFocusIn(PageControl1->tabBar());
-    if (watched == ComboBox1) {
+    if (watched == m_pages->tabBar() && event->type() == QEvent::FocusIn)
+        Accessibility::focusChildAfterFocusIn(m_pages->tabBar());
+    if (watched == m_queryBox) {
         if (event->type() == QEvent::KeyPress)
             fireKeyPress(typedCharacters(static_cast<QKeyEvent *>(event)));
         else if (event->type() == QEvent::InputMethod)
@@ -347,80 +347,80 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::fireKeyPress(const QString &characters)
+void MainWindow::fireKeyPress(const QString &characters)
 {
     for (QChar key : characters)
-        runHandler([this, &key] { ComboBox1KeyPress(ComboBox1, key); });
+        runHandler([this, &key] { queryBoxKeyPressed(m_queryBox, key); });
 }
 
-void TForm1::setCaption(const QString &caption)
+void MainWindow::setCaption(const QString &caption)
 {
     // Qt reads "[*]" in a title as the modified mark; "[*][*]" shows one "[*]".
     QString title = caption;
     setWindowTitle(title.replace(u"[*]"_s, u"[*][*]"_s));
 }
 
-void TForm1::FormCreate(QObject *Sender)
+void MainWindow::showStartState(QObject *source)
 {
-    Q_UNUSED(Sender);
+    Q_UNUSED(source);
     setCaption(AppTitle.toString() + Tirmuna::versionText());
-    PageControl1->setTabText(0, AppTitle.toString());
-    StatusBar1->setPanelText(1, u"当前数据库版本:"_s + Tirmuna::versionText() + u'.'
-                                    + QString::number(KnowledgeBase::builtIn().lines().count()));
+    m_pages->setTabText(0, AppTitle.toString());
+    m_statusBar->setPanelText(1, u"当前数据库版本:"_s + Tirmuna::versionText() + u'.'
+                                     + QString::number(KnowledgeBase::builtIn().lines().count()));
 }
 
-void TForm1::Button1Click(QObject *Sender)
+void MainWindow::quit(QObject *source)
 {
-    Q_UNUSED(Sender);
+    Q_UNUSED(source);
     close();
 }
 
-void TForm1::Button2Click(QObject *Sender)
+void MainWindow::openUpdatePage(QObject *source)
 {
-    Q_UNUSED(Sender);
+    Q_UNUSED(source);
     openWebLink(u"/?qq="_s);
 }
 
-void TForm1::Button4Click(QObject *Sender)
+void MainWindow::openMoreQueriesPage(QObject *source)
 {
-    Q_UNUSED(Sender);
+    Q_UNUSED(source);
     openWebLink(u"/data/List.asp?cls=9&qq="_s);
 }
 
-void TForm1::openWebLink(const QString &pathAndQuery)
+void MainWindow::openWebLink(const QString &pathAndQuery)
 {
     m_urlOpener->openUrl(u"http://"_s + Publisher::host() + pathAndQuery + AppId.toString() + Tirmuna::versionText());
 }
 
-void TForm1::ListBox1Click(QObject *Sender)
+void MainWindow::showSelectedPairLine(QObject *source)
 {
-    Q_UNUSED(Sender);
+    Q_UNUSED(source);
     // ItemIndex: the selected row; focus alone selects none.
-    const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_pairList->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
     const int i = selected.constFirst().row();
-    Memo_Info->setPlainText(KnowledgeBase::builtIn().lines().at(i));
+    m_resultPane->setPlainText(KnowledgeBase::builtIn().lines().at(i));
 }
 
-void TForm1::Button_SearchClick(QObject *Sender)
+void MainWindow::search(QObject *source)
 {
-    Q_UNUSED(Sender);
-    const SearchResult result = pairSearch(KnowledgeBase::builtIn(), ComboBox1->currentText());
+    Q_UNUSED(source);
+    const SearchResult result = pairSearch(KnowledgeBase::builtIn(), m_queryBox->currentText());
     if (result.captionChanges)
         setCaption(result.caption);
 
     QString text = result.paneText;
     text.replace(u"\r\n"_s, u"\n"_s);
-    Memo_Info->setPlainText(text);
-    Memo_Info->moveCursor(QTextCursor::Start);
-    Memo_Info->verticalScrollBar()->setValue(0);
+    m_resultPane->setPlainText(text);
+    m_resultPane->moveCursor(QTextCursor::Start);
+    m_resultPane->verticalScrollBar()->setValue(0);
     m_announcer->announce(searchOutcome(result));
 }
 
 // What a search found, in a few words a screen reader says: the line when one
 // was found, how many otherwise, or the pane's own text when none was.
-QString TForm1::searchOutcome(const SearchResult &result) const
+QString MainWindow::searchOutcome(const SearchResult &result) const
 {
     if (result.matchedLines.isEmpty())
         return NoResultMessage.toString();
@@ -429,9 +429,9 @@ QString TForm1::searchOutcome(const SearchResult &result) const
     return u"查到 %1 条信息"_s.arg(result.matchedLines.size());
 }
 
-void TForm1::ComboBox1KeyPress(QObject *Sender, QChar &Key)
+void MainWindow::queryBoxKeyPressed(QObject *source, QChar &key)
 {
-    Q_UNUSED(Sender);
-    Q_UNUSED(Key);
-    m_buttonRule->setDefaultButton(Button_Search);
+    Q_UNUSED(source);
+    Q_UNUSED(key);
+    m_buttonRule->setDefaultButton(m_searchButton);
 }
