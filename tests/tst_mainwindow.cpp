@@ -936,7 +936,8 @@ void TestMainWindow::escapedPastEveryHandlerEndsTheProgram()
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(120'000));
-    const QByteArray errors = child.readAllStandardError();
+    // Lines end the platform's way (CR LF on Windows).
+    const QByteArray errors = child.readAllStandardError().replace("\r\n", "\n");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 1, errors.constData());
     QVERIFY2(errors.contains("tirmuna: an error escaped every handler, so the program ends: 坏了\n"),
