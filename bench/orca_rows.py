@@ -82,6 +82,7 @@ class Walker:
         self.dt, self.log, self.orca = dt, log, orca
         self.labels, self.reasons = labels, reasons
         self.rows = {label: i for i, label in enumerate(labels)}
+        self.sizes = set()  # the list sizes Orca gave in the rows' places
         self.row = None
 
     def key(self, key):
@@ -97,11 +98,13 @@ class Walker:
             self.log.read()
             texts = self.log.texts(start)
             for i, text in enumerate(texts):
-                if POSITION.search(text):
+                place = POSITION.search(text)
+                if place:
                     # Orca 43 ends each utterance with a full stop.
                     words = [word.rstrip(".") for line in texts[:i + 1] for word in line.split()]
                     rows = [self.rows[word] for word in words if word in self.rows]
                     if rows:
+                        self.sizes.add(int(place.group(1)))
                         return start + i, rows[-1] + 1
             return None
 
@@ -154,8 +157,9 @@ def run(dt, kind, command, caption, zh, labels, reasons, number):
             log.read()
             return any(word in text for text in log.texts(start))
 
-        # From 退出 by Tab into the list, as a user goes.
-        desktop.poll("Orca to read the window", lambda: spoke("退出 按钮"), timeout=90)
+        # From 退出 by Tab into the list, as a user goes. Orca 51 reads the stock window by
+        # its title alone, without the focused button.
+        desktop.poll("Orca to read the window", lambda: spoke("退出 按钮") or caption in log.texts(), timeout=90)
         start = len(log.spoken)
         dt.keys(*["Tab"] * (1 if kind.startswith("stock") else 3))
         desktop.poll("Orca to read the pair list", lambda: spoke("食物搭配列表", start), timeout=60)
@@ -166,6 +170,7 @@ def run(dt, kind, command, caption, zh, labels, reasons, number):
             measured = [walker.key(key)[1:] for key in keys]
             waits[region] = [wait for wait, _ in measured]
             searches[region] = [search for _, search in measured]
+        print(f"{kind}: Orca gave the list's size as " + ", ".join(map(str, sorted(walker.sizes))), flush=True)
         return waits, searches
     finally:
         if orca is not None:
