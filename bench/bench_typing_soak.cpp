@@ -10,6 +10,7 @@
 //   SOAK_CLEAR_UNDO=1 empties the query box's undo history after every pair,
 //   to tell its share of the growth from the rest.
 
+#include "activation.h"
 #include "application.h"
 #include "mainwindow.h"
 
@@ -86,8 +87,7 @@ int main(int argc, char *argv[])
     MainWindow *mainWindow = nullptr;
     app.createMainWindow(mainWindow);
     mainWindow->show();
-    QApplication::setActiveWindow(mainWindow);
-    if (!QTest::qWaitForWindowActive(mainWindow)) {
+    if (!activateForTest(mainWindow)) {
         std::fprintf(stderr, "bench_typing_soak: the window never became active\n");
         return 1;
     }

@@ -45,7 +45,11 @@ from desktop import Failure, require  # noqa: E402
 REGIONS = [("1–5", 1, ["Down"] * 4 + ["Up"] * 4),
            ("98–102", 98, ["Down"] * 4 + ["Up"] * 4),
            ("190–197", 197, ["Up"] * 7 + ["Down"] * 7)]
-POSITION = re.compile(r"^197 的 (\d+)\b")
+# A row's place as Orca says it: "197 的 N" up to Orca 48, "197 项中第 N 项" from Orca 51;
+# Orca 43 says it alone, Orca 48 and 51 within the row's utterance. Orca 48 and 51 count
+# only the rows on screen when a list gives no set size ("18 的 5"), so the row reached is
+# told by its label, and the place only says that Orca has spoken it.
+POSITION = re.compile(r"(?:^|\s)(\d+) (?:的 \d+\b|项中第 \d+ 项)")
 
 
 class TimedSpeechLog(orca_speech.SpeechLog):
@@ -77,6 +81,8 @@ class Walker:
     def __init__(self, dt, log, orca, labels, reasons):
         self.dt, self.log, self.orca = dt, log, orca
         self.labels, self.reasons = labels, reasons
+        self.rows = {label: i for i, label in enumerate(labels)}
+        self.sizes = set()  # the list sizes Orca gave in the rows' places
         self.row = None
 
     def key(self, key):
@@ -90,15 +96,21 @@ class Walker:
             if self.orca.poll() is not None:
                 raise Failure(f"Orca exited with {self.orca.returncode}")
             self.log.read()
-            for i, text in enumerate(self.log.texts(start)):
-                match = POSITION.match(text)
-                if match:
-                    return start + i, int(match.group(1))
+            texts = self.log.texts(start)
+            for i, text in enumerate(texts):
+                place = POSITION.search(text)
+                if place:
+                    # Orca 43 ends each utterance with a full stop.
+                    words = [word.rstrip(".") for line in texts[:i + 1] for word in line.split()]
+                    rows = [self.rows[word] for word in words if word in self.rows]
+                    if rows:
+                        self.sizes.add(int(place.group(1)))
+                        return start + i, rows[-1] + 1
             return None
 
         at, row = desktop.poll(f"Orca to speak a row's place after {key}", reached, timeout=60, interval=0.01)
         label, reason = self.labels[row - 1], self.reasons[row - 1]
-        first = next(t for t, text in self.log.spoken[start:at + 1] if label in text or POSITION.match(text))
+        first = next(t for t, text in self.log.spoken[start:at + 1] if label in text or POSITION.search(text))
         # Orca is done with the row once it has said why.
         desktop.poll(f"Orca to speak row {row}'s reason", lambda: self.log.read()
                      or any(reason in text for text in self.log.texts(at)), timeout=60, interval=0.01)
@@ -131,7 +143,11 @@ def run(dt, kind, command, caption, zh, labels, reasons, number):
         import a11y
         a11y.application(process)
         dt.x_window(process, caption=caption)
-        log = TimedSpeechLog(os.path.join(dt.root, f"orca-{kind}-{number}.log"))
+        # As in the Orca test: Orca 48 registers its listeners only after speaking the first
+        # focus, and Qt sends focus events only once it has heard of a listener.
+        early_listener = a11y.FocusRecorder()
+        # Named among the logs printed on failure.
+        log = TimedSpeechLog(dt.log_path(f"orca-{kind}-{number}"))
         orca = dt.spawn([sys.executable, os.path.join(HERE, "..", "tests", "desktop", "orca_logged.py"), log.path,
                          "--speech-only", *orca_speech.ORCA_PREFERENCES], name="orca", env=zh)
 
@@ -141,8 +157,9 @@ def run(dt, kind, command, caption, zh, labels, reasons, number):
             log.read()
             return any(word in text for text in log.texts(start))
 
-        # From 退出 by Tab into the list, as a user goes.
-        desktop.poll("Orca to read the window", lambda: spoke("退出 按钮"), timeout=90)
+        # From 退出 by Tab into the list, as a user goes. Orca 51 reads the stock window by
+        # its title alone, without the focused button.
+        desktop.poll("Orca to read the window", lambda: spoke("退出 按钮") or caption in log.texts(), timeout=90)
         start = len(log.spoken)
         dt.keys(*["Tab"] * (1 if kind.startswith("stock") else 3))
         desktop.poll("Orca to read the pair list", lambda: spoke("食物搭配列表", start), timeout=60)
@@ -153,9 +170,11 @@ def run(dt, kind, command, caption, zh, labels, reasons, number):
             measured = [walker.key(key)[1:] for key in keys]
             waits[region] = [wait for wait, _ in measured]
             searches[region] = [search for _, search in measured]
+        print(f"{kind}: Orca gave the list's size as " + ", ".join(map(str, sorted(walker.sizes))), flush=True)
         return waits, searches
     finally:
         if orca is not None:
+            early_listener.close()
             dt.stop(orca)
         dt.stop(process)
 
@@ -226,8 +245,9 @@ def body(dt):
                                      for w, x in zip(waits[region], s[region]))
             split[kind] = search, rest
             cells.append(f"{search:.0f} / {rest:.0f} ms")
-        cells += [f"{split['tirmuna'][0] / split[kind][0]:.2f}, {split['tirmuna'][1] / split[kind][1]:.2f}"
-                  for kind in others]
+        # Orca 48 and 51 do not search, so there is no ratio of searches.
+        cells += [(f"{split['tirmuna'][0] / split[kind][0]:.2f}" if split[kind][0] else "–")
+                  + f", {split['tirmuna'][1] / split[kind][1]:.2f}" for kind in others]
         print(f"| {region} | " + " | ".join(cells) + " |")
     return 0
 

@@ -87,19 +87,35 @@ debug.debugFile = open(log_path, "w", buffering=1, encoding="utf-8", errors="rep
 debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
 if speech_only:
+    def write_spoken(text):
+        # One line an utterance, so that every line of the log starts with its time.
+        debug.debugFile.write(f"{time.time():.6f} {text.replace(chr(10), ' ')}\n")
+
     def spoken_only(level, text="", timestamp=False, *more, **named):
         if text.startswith("SPEECH OUTPUT:"):
-            debug.debugFile.write(f"{time.time():.6f} {text}\n")
+            write_spoken(text)
+
+    def spoken_tokens_only(level, tokens, *more, **named):
+        # Orca 51 logs an utterance as tokens: "SPEECH OUTPUT: '", the text, "'", the voice.
+        if tokens and isinstance(tokens[0], str) and tokens[0].startswith("SPEECH OUTPUT:") and len(tokens) > 1:
+            write_spoken(f"SPEECH OUTPUT: '{tokens[1]}'")
 
     debug.debugLevel = debug.LEVEL_OFF
-    debug.println = spoken_only
+    # Orca 43 writes every line through println, Orca 48 and 51 through print_message and
+    # print_tokens.
+    if hasattr(debug, "print_message"):
+        debug.print_message = spoken_only
+        debug.print_tokens = spoken_tokens_only
+    else:
+        debug.println = spoken_only
 
-    # Orca asks a list without a selection interface for its rows' states
-    # one by one from the first, in this call. (Imported only here, after the
-    # preferences are set: the module reads Orca's settings as it loads.)
+    # Orca 43 asks a list without a selection interface for its rows' states
+    # one by one from the first, in this call; Orca 48 and 51 have no such
+    # search. (Imported only here, after the preferences are set: the module
+    # reads Orca's settings as it loads.)
     from orca import script_utilities
 
-    search = script_utilities.Utilities.focusedChild
+    search = getattr(script_utilities.Utilities, "focusedChild", None)
 
     def timed_search(self, obj):
         began = time.time()
@@ -108,7 +124,8 @@ if speech_only:
         finally:
             debug.debugFile.write(f"{began:.6f} ROW SEARCH: {(time.time() - began) * 1000:.1f}\n")
 
-    script_utilities.Utilities.focusedChild = timed_search
+    if search is not None:
+        script_utilities.Utilities.focusedChild = timed_search
 
 launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
 # Orca 51 calls it other_orcas.
