@@ -17,11 +17,7 @@ cd "$(dirname "$0")/.."
 # fakeroot: Debian 12's dpkg runs the binary targets under it.
 bash scripts/deps.sh dpkg-dev git fakeroot
 # The Build-Depends in debian/control, those that are missing.
-if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get -o DPkg::Lock::Timeout=900 update
-    apt-get -o DPkg::Lock::Timeout=900 build-dep -y --no-install-recommends ./
-fi
+bash scripts/deps.sh
 
 version=$(bash scripts/package-version.sh)
 upstream=${version%-*}
